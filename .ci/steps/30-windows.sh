@@ -1,0 +1,9 @@
+# Everything that builds for Windows, with its tests, cross-built for 64-bit Windows and run under wine.
+set -euo pipefail
+export WINEDEBUG=-all WINEPREFIX=${WINEPREFIX:-$PWD/build-mingw/wineprefix}
+cmake -S . -B build-mingw -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+      -DCMAKE_BUILD_TYPE=Release -DORVAT_WERROR=ON
+cmake --build build-mingw -j "$(nproc)"
+mkdir -p "$WINEPREFIX"
+wineboot -i >/dev/null 2>&1 || true
+ctest --test-dir build-mingw --output-on-failure -j 4

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Set-up, build and run in one place.
+#   ./build.sh run    install what the build needs, build, run the built-in demo
+#   ./build.sh test   install what the build needs, build, run every test
+#   ./build.sh deps [extra]   only install the Debian packages (extra: CI's too)
+set -euo pipefail
+cd "$(dirname "$0")"
+BUILD_DIR=${BUILD_DIR:-build}
+JOBS=${JOBS:-$(nproc)}
+
+packages() { grep -hv '^\s*#' "$@" | xargs; }
+
+install_deps() {
+    local lists=(.ci/packages/build.txt)
+    [ "${1:-}" = extra ] && lists+=(.ci/packages/ci.txt)
+    local wanted missing=()
+    wanted=$(packages "${lists[@]}")
+    for p in $wanted; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo=sudo
+    $sudo apt-get update
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+configure_and_build() {
+    cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release "$@"
+    cmake --build "$BUILD_DIR" -j "$JOBS"
+}
+
+case "${1:-run}" in
+deps) install_deps "${2:-}" ;;
+run)
+    install_deps
+    configure_and_build
+    "$BUILD_DIR"/tools/orvat-render
+    ;;
+test)
+    shift || true
+    install_deps
+    configure_and_build "$@"
+    ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS"
+    ;;
+*) echo "usage: $0 [run|test|deps [extra]]" >&2; exit 2 ;;
+esac
