@@ -1,0 +1,3 @@
+file(REMOVE_RECURSE
+  "liborvat_core.a"
+)

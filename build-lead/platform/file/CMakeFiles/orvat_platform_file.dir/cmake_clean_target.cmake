@@ -1,0 +1,3 @@
+file(REMOVE_RECURSE
+  "liborvat_platform_file.a"
+)

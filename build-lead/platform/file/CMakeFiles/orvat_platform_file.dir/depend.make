@@ -1,0 +1,2 @@
+# Empty dependencies file for orvat_platform_file.
+# This may be replaced when dependencies are built.

@@ -1,0 +1,86 @@
+#pragma once
+// Whole-file reading and writing and one-level folder scanning, the file layer
+// under the core's file utilities. Paths are UTF-8 and may use '/' or '\\'.
+//
+// The writer never writes into the target file itself: it writes a temporary
+// sibling and renames it over the target when closed, so an interrupted or
+// failed write leaves the old file as it was.
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+// [any thread] A file opened for reading. Buffering and asynchronous options
+// are accepted for the callers' sake; reads are plain buffered reads.
+class WDL_FileRead {
+public:
+    explicit WDL_FileRead(const char* path, int allowAsync = 1, int bufferSize = 8192,
+                          int bufferCount = 4, unsigned int mmapMinSize = 0,
+                          unsigned int mmapMaxSize = 0);
+    ~WDL_FileRead();
+    WDL_FileRead(const WDL_FileRead&) = delete;
+    WDL_FileRead& operator=(const WDL_FileRead&) = delete;
+
+    bool IsOpen() const { return mFile != nullptr; }
+    // Size in bytes, or -1 when the file is not open.
+    int64_t GetSize() const { return mSize; }
+    // Reads up to `length` bytes into `buffer`; returns the count read (0 at the end).
+    int Read(void* buffer, int length);
+
+private:
+    std::FILE* mFile = nullptr;
+    int64_t mSize = -1;
+};
+
+// [any thread] A file opened for writing, replacing any file of that name.
+class WDL_FileWrite {
+public:
+    explicit WDL_FileWrite(const char* path, int allowAsync = 1, int bufferSize = 8192,
+                           int minBuffers = 16, int maxBuffers = 16, bool append = false);
+    // Closes (and so commits) the file if Close was not called.
+    ~WDL_FileWrite();
+    WDL_FileWrite(const WDL_FileWrite&) = delete;
+    WDL_FileWrite& operator=(const WDL_FileWrite&) = delete;
+
+    bool IsOpen() const { return mFile != nullptr; }
+    // Writes `length` bytes; returns the count written.
+    int Write(const void* data, int length);
+    // Flushes the data to disk and puts the file in place of the target.
+    // Returns false (and leaves any old target untouched) when any write,
+    // the flush or the rename failed.
+    bool Close();
+
+private:
+    std::FILE* mFile = nullptr;
+    std::filesystem::path mTarget;
+    std::filesystem::path mTemp; // empty when appending in place
+    bool mFailed = false;
+};
+
+// [any thread] Walks the entries of one folder, in the order the file system
+// gives them. "." and ".." are not reported.
+class WDL_DirScan {
+public:
+    WDL_DirScan();
+    ~WDL_DirScan();
+    WDL_DirScan(const WDL_DirScan&) = delete;
+    WDL_DirScan& operator=(const WDL_DirScan&) = delete;
+
+    // Starts a scan of `dir`; 0 when it stands on a first entry, non-zero when
+    // the folder cannot be scanned or is empty.
+    int First(const char* dir);
+    // Moves on; 0 when it stands on another entry.
+    int Next();
+    void Close();
+
+    // The current entry's name (UTF-8, no folder part) and whether it is a folder.
+    const char* GetCurrentFN() const { return mName.c_str(); }
+    bool GetCurrentIsDirectory() const { return mIsDir; }
+
+private:
+    bool Load();
+    std::filesystem::directory_iterator mIt;
+    std::string mName;
+    bool mIsDir = false;
+};
