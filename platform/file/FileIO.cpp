@@ -111,7 +111,9 @@ WDL_FileWrite::WDL_FileWrite(const char* path, int, int, int, int, bool append) 
     if (!mFile) mTemp.clear();
 }
 
-WDL_FileWrite::~WDL_FileWrite() { Close(); }
+WDL_FileWrite::~WDL_FileWrite() {
+    Close();
+}
 
 int WDL_FileWrite::Write(const void* data, int length) {
     if (!mFile || !data || length <= 0) return 0;

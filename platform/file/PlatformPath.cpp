@@ -29,8 +29,8 @@ std::string FromSystemPath(const std::filesystem::path& path) {
                                       nullptr, 0, nullptr, nullptr);
     std::string utf8(static_cast<size_t>(n > 0 ? n : 0), '\0');
     if (n > 0)
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(),
-                            n, nullptr, nullptr);
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), n,
+                            nullptr, nullptr);
     return utf8;
 }
 
@@ -43,7 +43,9 @@ std::filesystem::path ToSystemPath(const std::string& utf8Path) {
     return std::filesystem::path(p);
 }
 
-std::string FromSystemPath(const std::filesystem::path& path) { return path.native(); }
+std::string FromSystemPath(const std::filesystem::path& path) {
+    return path.native();
+}
 
 #endif
 

@@ -1,0 +1,15 @@
+#pragma once
+// Seconds since the module was loaded, from the monotonic steady clock. Every
+// timing of the editor (drags, clicks, animations, meters) uses it.
+
+#include <cstdint>
+
+// Steady-clock time of module load in nanoseconds; set once by the module's
+// static initialisers and never changed afterwards.
+extern int64_t gLoadTime;
+
+// Takes the load time; runs among the static initialisers, and again only in tests.
+void InitLoadTime();
+
+// [any thread] Non-decreasing seconds since load, starting near 0.
+double SecondsSinceLoad();

@@ -1,0 +1,107 @@
+#include "core/util/FileUtils.h"
+
+#include "platform/file/FileIO.h"
+#include "platform/file/PlatformPath.h"
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+char AsciiUpper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+} // namespace
+
+bool FileExists(std::string path) {
+    WDL_FileRead file(path.c_str());
+    return file.IsOpen();
+}
+
+std::vector<char> ReadFileBytes(const char* path) {
+    WDL_FileRead file(path, 1, 8192, 4, 0, 0);
+    if (!file.IsOpen()) return {};
+    const int64_t size = file.GetSize();
+    if (size <= 0 || size > INT_MAX) return {};
+    std::vector<char> bytes(static_cast<size_t>(size), 0);
+    file.Read(bytes.data(), static_cast<int>(size));
+    return bytes;
+}
+
+std::string ReadFileToString(std::string path) {
+    const std::vector<char> bytes = ReadFileBytes(path.c_str());
+    return std::string(bytes.begin(), bytes.end());
+}
+
+bool WriteBytesToFile(const void* data, int size, const char* path, bool createDirs) {
+    if (!path) return false;
+    auto file = std::make_unique<WDL_FileWrite>(path, 1, 8192, 16, 16, false);
+    if (!file->IsOpen()) {
+        if (!createDirs) return size == 0;
+        try {
+            CreateParentDirectories(path);
+        } catch (const std::exception&) {
+            return false; // a folder that cannot be created fails the write
+        }
+        file = std::make_unique<WDL_FileWrite>(path, 1, 8192, 16, 16, false);
+        if (!file->IsOpen()) return false;
+    }
+    const int written = size > 0 ? file->Write(data, size) : 0;
+    const bool committed = file->Close();
+    return written == size && committed;
+}
+
+bool WriteStringToFile(std::string content, std::string path) {
+    return WriteBytesToFile(content.data(), static_cast<int>(content.size()), path.c_str(), true);
+}
+
+void CreateParentDirectories(std::string path) {
+    const size_t at = path.find_last_of("/\\");
+    if (at == std::string::npos || at == 0) return;
+    std::filesystem::create_directories(platform::ToSystemPath(path.substr(0, at)));
+}
+
+std::vector<DirEntry> ListDirectory(std::string dir, DirScanOptions options) {
+    std::vector<DirEntry> entries;
+    WDL_DirScan scan;
+    for (int more = scan.First(dir.c_str()); more == 0; more = scan.Next()) {
+        DirEntry entry{scan.GetCurrentFN(), scan.GetCurrentIsDirectory()};
+        if (options.skipDotNames && !entry.name.empty() && entry.name[0] == '.') continue;
+        entries.push_back(std::move(entry));
+    }
+    if (options.sortByName) std::sort(entries.begin(), entries.end(), DirEntryLessNoCase);
+    return entries;
+}
+
+std::vector<std::string> ScanDirectoryRecursive(std::string dir, DirScanOptions options) {
+    std::vector<std::string> out;
+    if (!dir.empty() && dir.back() != '/' && dir.back() != '\\') dir += '/';
+    ScanDirectoryLevel(dir, out, options, "");
+    return out;
+}
+
+void ScanDirectoryLevel(std::string dir, std::vector<std::string>& out, DirScanOptions options,
+                        std::string prefix) {
+    WDL_DirScan scan;
+    for (int more = scan.First((dir + prefix).c_str()); more == 0; more = scan.Next()) {
+        const std::string name = scan.GetCurrentFN();
+        if (name.empty() || name[0] == '.') continue;
+        if (!scan.GetCurrentIsDirectory())
+            out.push_back(prefix + name);
+        else if (options.depth > 0)
+            ScanDirectoryLevel(dir, out, options.Descend(), prefix + name + "/");
+    }
+}
+
+bool DirEntryLessNoCase(const DirEntry& a, const DirEntry& b) {
+    const size_t n = std::min(a.name.size(), b.name.size());
+    for (size_t i = 0; i < n; ++i) {
+        const signed char ca = static_cast<signed char>(AsciiUpper(a.name[i]));
+        const signed char cb = static_cast<signed char>(AsciiUpper(b.name[i]));
+        if (ca != cb) return ca < cb;
+    }
+    return a.name.size() < b.name.size();
+}

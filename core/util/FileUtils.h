@@ -1,0 +1,54 @@
+#pragma once
+// Whole-file reading and writing, and folder listings. Synchronous, on the
+// calling thread; callers use them from the user-interface thread only.
+// Files are read and written whole and must stay below 2 GiB.
+
+#include <string>
+#include <vector>
+
+struct DirScanOptions {
+    int depth = 999;          // folder levels ScanDirectoryRecursive descends into
+    bool skipDotNames = true; // ListDirectory leaves out names beginning with '.'
+    bool sortByName = true;   // ListDirectory sorts with DirEntryLessNoCase
+
+    // The options for the next level down.
+    DirScanOptions Descend() const {
+        DirScanOptions next = *this;
+        --next.depth;
+        return next;
+    }
+};
+
+struct DirEntry {
+    std::string name; // UTF-8, no folder part
+    bool isDir = false;
+};
+
+// Whether the file can be opened for reading.
+bool FileExists(std::string path);
+// The whole file; empty when it cannot be opened (or is 2 GiB or more).
+std::vector<char> ReadFileBytes(const char* path);
+// The same bytes as a string (NUL bytes kept); empty for a missing file.
+std::string ReadFileToString(std::string path);
+
+// Replaces the file with `size` bytes of `data`. When the file cannot be
+// opened and `createDirs` is set, creates the missing folders and tries once
+// more. The old file stays untouched unless every byte reached the disk.
+bool WriteBytesToFile(const void* data, int size, const char* path, bool createDirs);
+// WriteBytesToFile of a string's bytes, with the folder creation.
+bool WriteStringToFile(std::string content, std::string path);
+// Creates every missing folder of the text before the path's last separator.
+// Throws std::filesystem::filesystem_error when a folder cannot be created.
+void CreateParentDirectories(std::string path);
+
+// One level of `dir`, files and folders; empty when it cannot be scanned.
+std::vector<DirEntry> ListDirectory(std::string dir, DirScanOptions options = {});
+// Every file below `dir` as a relative path ("sub/name.ext"), depth first, in
+// the file system's order. Names beginning with '.' are never listed or entered.
+std::vector<std::string> ScanDirectoryRecursive(std::string dir, DirScanOptions options = {});
+// One level of ScanDirectoryRecursive: scans dir + prefix, appending to `out`.
+void ScanDirectoryLevel(std::string dir, std::vector<std::string>& out, DirScanOptions options,
+                        std::string prefix);
+// Name order with the ASCII letters folded to upper case and every byte taken
+// as signed, so UTF-8 sequences sort before ASCII; a prefix sorts first.
+bool DirEntryLessNoCase(const DirEntry& a, const DirEntry& b);

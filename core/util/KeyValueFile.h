@@ -1,0 +1,16 @@
+#pragma once
+// The user-settings file: a map from text to text stored as alternating key
+// and value lines, each ending in a line feed, in key order. Empty lines are
+// dropped on reading, so keys and values must be non-empty and hold no line feed.
+
+#include <map>
+#include <string>
+
+using SettingsMap = std::map<std::string, std::string>;
+
+// Merges the file's entries into `map` (entries it does not name stay); true
+// in every case, also for a missing or empty file. An unpaired last line is ignored.
+bool LoadKeyValueFile(const char* path, SettingsMap& map);
+// Replaces the file with the whole map (missing folders created); false when
+// the write failed.
+bool SaveKeyValueFile(const char* path, const SettingsMap& map);

@@ -1,0 +1,12 @@
+#pragma once
+// The program's one pseudo-random source for choices the user sees (a random
+// start preset, random browser entries): whole numbers from 0 to kRandMax,
+// the range that code written against the C runtime's rand() expects on
+// every system.
+
+constexpr int kRandMax = 32767;
+
+// [any thread] The next number, 0..kRandMax.
+int Rand();
+// [any thread] Restarts the sequence (tests use it for repeatable draws).
+void SeedRand(unsigned int seed);
