@@ -1,0 +1,141 @@
+#include "core/util/FileUtils.h"
+
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+std::set<std::string> AsSet(const std::vector<std::string>& v) {
+    return {v.begin(), v.end()};
+}
+
+std::string Native(std::string path, char separator) {
+    std::replace(path.begin(), path.end(), '/', separator);
+    return path;
+}
+
+} // namespace
+
+TEST(FileUtils, WriteCreatesMissingFoldersWhateverTheSeparators) {
+    TempDir tmp;
+    const std::string base = tmp.path().generic_string();
+    const std::string paths[] = {base + "/a/b/slash.orvat", base + "\\c\\d\\back.orvat",
+                                 base + "/e\\f/mixed.orvat"};
+    for (const std::string& path : paths) {
+        ASSERT_TRUE(WriteStringToFile("content", path)) << path;
+        EXPECT_TRUE(FileExists(path)) << path;
+        EXPECT_EQ(ReadFileToString(path), "content") << path;
+    }
+#ifndef _WIN32
+    // On Linux a backslash is a separator too, so these are real folders.
+    EXPECT_TRUE(std::filesystem::is_directory(tmp.path() / "c" / "d"));
+    EXPECT_TRUE(std::filesystem::is_directory(tmp.path() / "e" / "f"));
+#endif
+}
+
+TEST(FileUtils, WriteReplacesAnExistingFileAndLeavesNoTemporaries) {
+    TempDir tmp;
+    const std::string path = tmp.Sub("settings.dat");
+    ASSERT_TRUE(WriteStringToFile("a much longer first version", path));
+    ASSERT_TRUE(WriteStringToFile("short", path));
+    EXPECT_EQ(ReadFileToString(path), "short");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tmp.path()),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+TEST(FileUtils, FailedWriteKeepsTheOldFile) {
+    TempDir tmp;
+    const std::string path = tmp.Sub("keep.orvat");
+    ASSERT_TRUE(WriteStringToFile("old", path));
+    // A folder where the file's parent folder should be: the write cannot happen.
+    tmp.Put("blocked", "x");
+    EXPECT_FALSE(WriteStringToFile("new", tmp.Sub("blocked/inner/file.orvat")));
+    // Writing a path that names a folder fails and harms nothing.
+    EXPECT_FALSE(WriteStringToFile("new", tmp.path().generic_string()));
+    EXPECT_EQ(ReadFileToString(path), "old");
+}
+
+TEST(FileUtils, WriteWithoutFolderCreationFailsOnMissingFolders) {
+    TempDir tmp;
+    const std::string path = tmp.Sub("missing/file.bin");
+    EXPECT_FALSE(WriteBytesToFile("abc", 3, path.c_str(), false));
+    EXPECT_FALSE(FileExists(path));
+    EXPECT_TRUE(WriteBytesToFile("abc", 3, path.c_str(), true));
+    EXPECT_EQ(ReadFileBytes(path.c_str()), std::vector<char>({'a', 'b', 'c'}));
+}
+
+TEST(FileUtils, ReadingMissingFilesAndBinaryContent) {
+    TempDir tmp;
+    EXPECT_TRUE(ReadFileToString(tmp.Sub("nothing-here")).empty());
+    EXPECT_TRUE(ReadFileBytes(tmp.Sub("nothing-here").c_str()).empty());
+    EXPECT_FALSE(FileExists(tmp.Sub("nothing-here")));
+    EXPECT_FALSE(FileExists(tmp.path().generic_string())); // a folder is not a file
+    const std::string binary("a\0b\0\0c", 6);
+    tmp.Put("bin", binary);
+    EXPECT_EQ(ReadFileToString(tmp.Sub("bin")), binary);
+}
+
+TEST(FileUtils, ListDirectorySortsWithoutCaseAndSkipsDotNames) {
+    TempDir tmp;
+    tmp.Put("b.txt", "");
+    tmp.Put("A.txt", "");
+    tmp.Put(".hidden", "");
+    tmp.Put("c/inner.txt", "");
+    const std::vector<DirEntry> entries = ListDirectory(tmp.path().generic_string());
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].name, "A.txt");
+    EXPECT_FALSE(entries[0].isDir);
+    EXPECT_EQ(entries[1].name, "b.txt");
+    EXPECT_EQ(entries[2].name, "c");
+    EXPECT_TRUE(entries[2].isDir);
+    EXPECT_TRUE(ListDirectory(tmp.Sub("no-such-folder")).empty());
+}
+
+TEST(FileUtils, ScanDirectoryRecursiveListsFilesBelowWithSlashes) {
+    TempDir tmp;
+    tmp.Put("x.orvat", "");
+    tmp.Put("Live/y.orvat", "");
+    tmp.Put("Live/Deep/z.orvat", "");
+    tmp.Put(".z.orvat", "");
+    tmp.Put(".git/config", "");
+    const std::set<std::string> expected = {"x.orvat", "Live/y.orvat", "Live/Deep/z.orvat"};
+    EXPECT_EQ(AsSet(ScanDirectoryRecursive(tmp.path().generic_string())), expected);
+    // The start folder may end in either separator, or in none.
+    EXPECT_EQ(AsSet(ScanDirectoryRecursive(tmp.path().generic_string() + "/")), expected);
+    EXPECT_EQ(AsSet(ScanDirectoryRecursive(Native(tmp.path().generic_string(), '\\') + "\\")),
+              expected);
+
+    DirScanOptions shallow;
+    shallow.depth = 1;
+    EXPECT_EQ(AsSet(ScanDirectoryRecursive(tmp.path().generic_string(), shallow)),
+              (std::set<std::string>{"x.orvat", "Live/y.orvat"}));
+    shallow.depth = 0;
+    EXPECT_EQ(AsSet(ScanDirectoryRecursive(tmp.path().generic_string(), shallow)),
+              (std::set<std::string>{"x.orvat"}));
+}
+
+TEST(FileUtils, DirEntryOrder) {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool aFirst;
+    };
+    const Case cases[] = {
+        {"abc", "ABCD", true},  // a prefix sorts first
+        {"ABCD", "abc", false}, //
+        {"\xC3\xA9"
+         "clair",
+         "Zeta", true},            // bytes from 0x80 up sort before ASCII
+        {"apple", "Banana", true}, // letters compare without case
+        {"Same", "same", false},   // equal names: neither is less
+        {"_x", "ax", false},       // folded to upper case: '_' (0x5F) after 'A'
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DirEntryLessNoCase({c.a, false}, {c.b, false}), c.aFirst) << c.a << " " << c.b;
+    }
+}
