@@ -55,6 +55,8 @@ set(CMAKE_MAKEFILE_DEPENDS
   "/work/main/core/CMakeLists.txt"
   "/work/main/platform/CMakeLists.txt"
   "/work/main/platform/file/CMakeLists.txt"
+  "/work/main/resources/CMakeLists.txt"
+  "/work/main/resources/fonts/CMakeLists.txt"
   "/work/main/tests/CMakeLists.txt"
   "/work/main/tests/core/CMakeLists.txt"
   "/work/main/tests/platform/CMakeLists.txt"
@@ -72,6 +74,8 @@ set(CMAKE_MAKEFILE_PRODUCTS
   "CMakeFiles/CMakeDirectoryInformation.cmake"
   "platform/CMakeFiles/CMakeDirectoryInformation.cmake"
   "platform/file/CMakeFiles/CMakeDirectoryInformation.cmake"
+  "resources/CMakeFiles/CMakeDirectoryInformation.cmake"
+  "resources/fonts/CMakeFiles/CMakeDirectoryInformation.cmake"
   "core/CMakeFiles/CMakeDirectoryInformation.cmake"
   "tools/CMakeFiles/CMakeDirectoryInformation.cmake"
   "tests/CMakeFiles/CMakeDirectoryInformation.cmake"
@@ -84,6 +88,7 @@ set(CMAKE_MAKEFILE_PRODUCTS
 # Dependency information for all targets:
 set(CMAKE_DEPEND_INFO_FILES
   "platform/file/CMakeFiles/orvat_platform_file.dir/DependInfo.cmake"
+  "resources/fonts/CMakeFiles/orvat_resources_fonts.dir/DependInfo.cmake"
   "core/CMakeFiles/orvat_core.dir/DependInfo.cmake"
   "tests/core/CMakeFiles/orvat_core_tests.dir/DependInfo.cmake"
   )

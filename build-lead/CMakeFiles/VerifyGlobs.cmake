@@ -5,7 +5,15 @@ cmake_policy(SET CMP0009 NEW)
 # core_sources at core/CMakeLists.txt:4 (file)
 file(GLOB_RECURSE NEW_GLOB LIST_DIRECTORIES false "/work/main/core/*.cpp")
 set(OLD_GLOB
-  "/work/main/core/util/Placeholder.cpp"
+  "/work/main/core/engine/VuskFxParams.cpp"
+  "/work/main/core/params/Param.cpp"
+  "/work/main/core/params/ValueFormatters.cpp"
+  "/work/main/core/util/ByteBuffer.cpp"
+  "/work/main/core/util/Clock.cpp"
+  "/work/main/core/util/FileUtils.cpp"
+  "/work/main/core/util/KeyValueFile.cpp"
+  "/work/main/core/util/Random.cpp"
+  "/work/main/core/util/StringUtils.cpp"
   )
 if(NOT "${NEW_GLOB}" STREQUAL "${OLD_GLOB}")
   message("-- GLOB mismatch!")
@@ -15,7 +23,13 @@ endif()
 # core_tests at tests/core/CMakeLists.txt:3 (file)
 file(GLOB_RECURSE NEW_GLOB LIST_DIRECTORIES false "/work/main/tests/core/*_test.cpp")
 set(OLD_GLOB
-  "/work/main/tests/core/Placeholder_test.cpp"
+  "/work/main/tests/core/engine/VuskFxParams_test.cpp"
+  "/work/main/tests/core/params/Param_test.cpp"
+  "/work/main/tests/core/util/ByteBuffer_test.cpp"
+  "/work/main/tests/core/util/FileUtils_test.cpp"
+  "/work/main/tests/core/util/KeyValueFile_test.cpp"
+  "/work/main/tests/core/util/Random_test.cpp"
+  "/work/main/tests/core/util/StringUtils_test.cpp"
   )
 if(NOT "${NEW_GLOB}" STREQUAL "${OLD_GLOB}")
   message("-- GLOB mismatch!")

@@ -69,31 +69,159 @@ include core/CMakeFiles/orvat_core.dir/progress.make
 # Include the compile flags for this target's objects.
 include core/CMakeFiles/orvat_core.dir/flags.make
 
-core/CMakeFiles/orvat_core.dir/util/Placeholder.cpp.o: core/CMakeFiles/orvat_core.dir/flags.make
-core/CMakeFiles/orvat_core.dir/util/Placeholder.cpp.o: /work/main/core/util/Placeholder.cpp
-core/CMakeFiles/orvat_core.dir/util/Placeholder.cpp.o: core/CMakeFiles/orvat_core.dir/compiler_depend.ts
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build-lead/CMakeFiles --progress-num=$(CMAKE_PROGRESS_1) "Building CXX object core/CMakeFiles/orvat_core.dir/util/Placeholder.cpp.o"
-	cd /work/main/build-lead/core && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT core/CMakeFiles/orvat_core.dir/util/Placeholder.cpp.o -MF CMakeFiles/orvat_core.dir/util/Placeholder.cpp.o.d -o CMakeFiles/orvat_core.dir/util/Placeholder.cpp.o -c /work/main/core/util/Placeholder.cpp
+core/CMakeFiles/orvat_core.dir/engine/VuskFxParams.cpp.o: core/CMakeFiles/orvat_core.dir/flags.make
+core/CMakeFiles/orvat_core.dir/engine/VuskFxParams.cpp.o: /work/main/core/engine/VuskFxParams.cpp
+core/CMakeFiles/orvat_core.dir/engine/VuskFxParams.cpp.o: core/CMakeFiles/orvat_core.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build-lead/CMakeFiles --progress-num=$(CMAKE_PROGRESS_1) "Building CXX object core/CMakeFiles/orvat_core.dir/engine/VuskFxParams.cpp.o"
+	cd /work/main/build-lead/core && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT core/CMakeFiles/orvat_core.dir/engine/VuskFxParams.cpp.o -MF CMakeFiles/orvat_core.dir/engine/VuskFxParams.cpp.o.d -o CMakeFiles/orvat_core.dir/engine/VuskFxParams.cpp.o -c /work/main/core/engine/VuskFxParams.cpp
 
-core/CMakeFiles/orvat_core.dir/util/Placeholder.cpp.i: cmake_force
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/orvat_core.dir/util/Placeholder.cpp.i"
-	cd /work/main/build-lead/core && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/core/util/Placeholder.cpp > CMakeFiles/orvat_core.dir/util/Placeholder.cpp.i
+core/CMakeFiles/orvat_core.dir/engine/VuskFxParams.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/orvat_core.dir/engine/VuskFxParams.cpp.i"
+	cd /work/main/build-lead/core && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/core/engine/VuskFxParams.cpp > CMakeFiles/orvat_core.dir/engine/VuskFxParams.cpp.i
 
-core/CMakeFiles/orvat_core.dir/util/Placeholder.cpp.s: cmake_force
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/orvat_core.dir/util/Placeholder.cpp.s"
-	cd /work/main/build-lead/core && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/core/util/Placeholder.cpp -o CMakeFiles/orvat_core.dir/util/Placeholder.cpp.s
+core/CMakeFiles/orvat_core.dir/engine/VuskFxParams.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/orvat_core.dir/engine/VuskFxParams.cpp.s"
+	cd /work/main/build-lead/core && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/core/engine/VuskFxParams.cpp -o CMakeFiles/orvat_core.dir/engine/VuskFxParams.cpp.s
+
+core/CMakeFiles/orvat_core.dir/params/Param.cpp.o: core/CMakeFiles/orvat_core.dir/flags.make
+core/CMakeFiles/orvat_core.dir/params/Param.cpp.o: /work/main/core/params/Param.cpp
+core/CMakeFiles/orvat_core.dir/params/Param.cpp.o: core/CMakeFiles/orvat_core.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build-lead/CMakeFiles --progress-num=$(CMAKE_PROGRESS_2) "Building CXX object core/CMakeFiles/orvat_core.dir/params/Param.cpp.o"
+	cd /work/main/build-lead/core && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT core/CMakeFiles/orvat_core.dir/params/Param.cpp.o -MF CMakeFiles/orvat_core.dir/params/Param.cpp.o.d -o CMakeFiles/orvat_core.dir/params/Param.cpp.o -c /work/main/core/params/Param.cpp
+
+core/CMakeFiles/orvat_core.dir/params/Param.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/orvat_core.dir/params/Param.cpp.i"
+	cd /work/main/build-lead/core && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/core/params/Param.cpp > CMakeFiles/orvat_core.dir/params/Param.cpp.i
+
+core/CMakeFiles/orvat_core.dir/params/Param.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/orvat_core.dir/params/Param.cpp.s"
+	cd /work/main/build-lead/core && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/core/params/Param.cpp -o CMakeFiles/orvat_core.dir/params/Param.cpp.s
+
+core/CMakeFiles/orvat_core.dir/params/ValueFormatters.cpp.o: core/CMakeFiles/orvat_core.dir/flags.make
+core/CMakeFiles/orvat_core.dir/params/ValueFormatters.cpp.o: /work/main/core/params/ValueFormatters.cpp
+core/CMakeFiles/orvat_core.dir/params/ValueFormatters.cpp.o: core/CMakeFiles/orvat_core.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build-lead/CMakeFiles --progress-num=$(CMAKE_PROGRESS_3) "Building CXX object core/CMakeFiles/orvat_core.dir/params/ValueFormatters.cpp.o"
+	cd /work/main/build-lead/core && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT core/CMakeFiles/orvat_core.dir/params/ValueFormatters.cpp.o -MF CMakeFiles/orvat_core.dir/params/ValueFormatters.cpp.o.d -o CMakeFiles/orvat_core.dir/params/ValueFormatters.cpp.o -c /work/main/core/params/ValueFormatters.cpp
+
+core/CMakeFiles/orvat_core.dir/params/ValueFormatters.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/orvat_core.dir/params/ValueFormatters.cpp.i"
+	cd /work/main/build-lead/core && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/core/params/ValueFormatters.cpp > CMakeFiles/orvat_core.dir/params/ValueFormatters.cpp.i
+
+core/CMakeFiles/orvat_core.dir/params/ValueFormatters.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/orvat_core.dir/params/ValueFormatters.cpp.s"
+	cd /work/main/build-lead/core && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/core/params/ValueFormatters.cpp -o CMakeFiles/orvat_core.dir/params/ValueFormatters.cpp.s
+
+core/CMakeFiles/orvat_core.dir/util/ByteBuffer.cpp.o: core/CMakeFiles/orvat_core.dir/flags.make
+core/CMakeFiles/orvat_core.dir/util/ByteBuffer.cpp.o: /work/main/core/util/ByteBuffer.cpp
+core/CMakeFiles/orvat_core.dir/util/ByteBuffer.cpp.o: core/CMakeFiles/orvat_core.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build-lead/CMakeFiles --progress-num=$(CMAKE_PROGRESS_4) "Building CXX object core/CMakeFiles/orvat_core.dir/util/ByteBuffer.cpp.o"
+	cd /work/main/build-lead/core && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT core/CMakeFiles/orvat_core.dir/util/ByteBuffer.cpp.o -MF CMakeFiles/orvat_core.dir/util/ByteBuffer.cpp.o.d -o CMakeFiles/orvat_core.dir/util/ByteBuffer.cpp.o -c /work/main/core/util/ByteBuffer.cpp
+
+core/CMakeFiles/orvat_core.dir/util/ByteBuffer.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/orvat_core.dir/util/ByteBuffer.cpp.i"
+	cd /work/main/build-lead/core && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/core/util/ByteBuffer.cpp > CMakeFiles/orvat_core.dir/util/ByteBuffer.cpp.i
+
+core/CMakeFiles/orvat_core.dir/util/ByteBuffer.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/orvat_core.dir/util/ByteBuffer.cpp.s"
+	cd /work/main/build-lead/core && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/core/util/ByteBuffer.cpp -o CMakeFiles/orvat_core.dir/util/ByteBuffer.cpp.s
+
+core/CMakeFiles/orvat_core.dir/util/Clock.cpp.o: core/CMakeFiles/orvat_core.dir/flags.make
+core/CMakeFiles/orvat_core.dir/util/Clock.cpp.o: /work/main/core/util/Clock.cpp
+core/CMakeFiles/orvat_core.dir/util/Clock.cpp.o: core/CMakeFiles/orvat_core.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build-lead/CMakeFiles --progress-num=$(CMAKE_PROGRESS_5) "Building CXX object core/CMakeFiles/orvat_core.dir/util/Clock.cpp.o"
+	cd /work/main/build-lead/core && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT core/CMakeFiles/orvat_core.dir/util/Clock.cpp.o -MF CMakeFiles/orvat_core.dir/util/Clock.cpp.o.d -o CMakeFiles/orvat_core.dir/util/Clock.cpp.o -c /work/main/core/util/Clock.cpp
+
+core/CMakeFiles/orvat_core.dir/util/Clock.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/orvat_core.dir/util/Clock.cpp.i"
+	cd /work/main/build-lead/core && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/core/util/Clock.cpp > CMakeFiles/orvat_core.dir/util/Clock.cpp.i
+
+core/CMakeFiles/orvat_core.dir/util/Clock.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/orvat_core.dir/util/Clock.cpp.s"
+	cd /work/main/build-lead/core && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/core/util/Clock.cpp -o CMakeFiles/orvat_core.dir/util/Clock.cpp.s
+
+core/CMakeFiles/orvat_core.dir/util/FileUtils.cpp.o: core/CMakeFiles/orvat_core.dir/flags.make
+core/CMakeFiles/orvat_core.dir/util/FileUtils.cpp.o: /work/main/core/util/FileUtils.cpp
+core/CMakeFiles/orvat_core.dir/util/FileUtils.cpp.o: core/CMakeFiles/orvat_core.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build-lead/CMakeFiles --progress-num=$(CMAKE_PROGRESS_6) "Building CXX object core/CMakeFiles/orvat_core.dir/util/FileUtils.cpp.o"
+	cd /work/main/build-lead/core && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT core/CMakeFiles/orvat_core.dir/util/FileUtils.cpp.o -MF CMakeFiles/orvat_core.dir/util/FileUtils.cpp.o.d -o CMakeFiles/orvat_core.dir/util/FileUtils.cpp.o -c /work/main/core/util/FileUtils.cpp
+
+core/CMakeFiles/orvat_core.dir/util/FileUtils.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/orvat_core.dir/util/FileUtils.cpp.i"
+	cd /work/main/build-lead/core && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/core/util/FileUtils.cpp > CMakeFiles/orvat_core.dir/util/FileUtils.cpp.i
+
+core/CMakeFiles/orvat_core.dir/util/FileUtils.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/orvat_core.dir/util/FileUtils.cpp.s"
+	cd /work/main/build-lead/core && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/core/util/FileUtils.cpp -o CMakeFiles/orvat_core.dir/util/FileUtils.cpp.s
+
+core/CMakeFiles/orvat_core.dir/util/KeyValueFile.cpp.o: core/CMakeFiles/orvat_core.dir/flags.make
+core/CMakeFiles/orvat_core.dir/util/KeyValueFile.cpp.o: /work/main/core/util/KeyValueFile.cpp
+core/CMakeFiles/orvat_core.dir/util/KeyValueFile.cpp.o: core/CMakeFiles/orvat_core.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build-lead/CMakeFiles --progress-num=$(CMAKE_PROGRESS_7) "Building CXX object core/CMakeFiles/orvat_core.dir/util/KeyValueFile.cpp.o"
+	cd /work/main/build-lead/core && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT core/CMakeFiles/orvat_core.dir/util/KeyValueFile.cpp.o -MF CMakeFiles/orvat_core.dir/util/KeyValueFile.cpp.o.d -o CMakeFiles/orvat_core.dir/util/KeyValueFile.cpp.o -c /work/main/core/util/KeyValueFile.cpp
+
+core/CMakeFiles/orvat_core.dir/util/KeyValueFile.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/orvat_core.dir/util/KeyValueFile.cpp.i"
+	cd /work/main/build-lead/core && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/core/util/KeyValueFile.cpp > CMakeFiles/orvat_core.dir/util/KeyValueFile.cpp.i
+
+core/CMakeFiles/orvat_core.dir/util/KeyValueFile.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/orvat_core.dir/util/KeyValueFile.cpp.s"
+	cd /work/main/build-lead/core && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/core/util/KeyValueFile.cpp -o CMakeFiles/orvat_core.dir/util/KeyValueFile.cpp.s
+
+core/CMakeFiles/orvat_core.dir/util/Random.cpp.o: core/CMakeFiles/orvat_core.dir/flags.make
+core/CMakeFiles/orvat_core.dir/util/Random.cpp.o: /work/main/core/util/Random.cpp
+core/CMakeFiles/orvat_core.dir/util/Random.cpp.o: core/CMakeFiles/orvat_core.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build-lead/CMakeFiles --progress-num=$(CMAKE_PROGRESS_8) "Building CXX object core/CMakeFiles/orvat_core.dir/util/Random.cpp.o"
+	cd /work/main/build-lead/core && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT core/CMakeFiles/orvat_core.dir/util/Random.cpp.o -MF CMakeFiles/orvat_core.dir/util/Random.cpp.o.d -o CMakeFiles/orvat_core.dir/util/Random.cpp.o -c /work/main/core/util/Random.cpp
+
+core/CMakeFiles/orvat_core.dir/util/Random.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/orvat_core.dir/util/Random.cpp.i"
+	cd /work/main/build-lead/core && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/core/util/Random.cpp > CMakeFiles/orvat_core.dir/util/Random.cpp.i
+
+core/CMakeFiles/orvat_core.dir/util/Random.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/orvat_core.dir/util/Random.cpp.s"
+	cd /work/main/build-lead/core && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/core/util/Random.cpp -o CMakeFiles/orvat_core.dir/util/Random.cpp.s
+
+core/CMakeFiles/orvat_core.dir/util/StringUtils.cpp.o: core/CMakeFiles/orvat_core.dir/flags.make
+core/CMakeFiles/orvat_core.dir/util/StringUtils.cpp.o: /work/main/core/util/StringUtils.cpp
+core/CMakeFiles/orvat_core.dir/util/StringUtils.cpp.o: core/CMakeFiles/orvat_core.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build-lead/CMakeFiles --progress-num=$(CMAKE_PROGRESS_9) "Building CXX object core/CMakeFiles/orvat_core.dir/util/StringUtils.cpp.o"
+	cd /work/main/build-lead/core && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT core/CMakeFiles/orvat_core.dir/util/StringUtils.cpp.o -MF CMakeFiles/orvat_core.dir/util/StringUtils.cpp.o.d -o CMakeFiles/orvat_core.dir/util/StringUtils.cpp.o -c /work/main/core/util/StringUtils.cpp
+
+core/CMakeFiles/orvat_core.dir/util/StringUtils.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/orvat_core.dir/util/StringUtils.cpp.i"
+	cd /work/main/build-lead/core && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/core/util/StringUtils.cpp > CMakeFiles/orvat_core.dir/util/StringUtils.cpp.i
+
+core/CMakeFiles/orvat_core.dir/util/StringUtils.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/orvat_core.dir/util/StringUtils.cpp.s"
+	cd /work/main/build-lead/core && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/core/util/StringUtils.cpp -o CMakeFiles/orvat_core.dir/util/StringUtils.cpp.s
 
 # Object files for target orvat_core
 orvat_core_OBJECTS = \
-"CMakeFiles/orvat_core.dir/util/Placeholder.cpp.o"
+"CMakeFiles/orvat_core.dir/engine/VuskFxParams.cpp.o" \
+"CMakeFiles/orvat_core.dir/params/Param.cpp.o" \
+"CMakeFiles/orvat_core.dir/params/ValueFormatters.cpp.o" \
+"CMakeFiles/orvat_core.dir/util/ByteBuffer.cpp.o" \
+"CMakeFiles/orvat_core.dir/util/Clock.cpp.o" \
+"CMakeFiles/orvat_core.dir/util/FileUtils.cpp.o" \
+"CMakeFiles/orvat_core.dir/util/KeyValueFile.cpp.o" \
+"CMakeFiles/orvat_core.dir/util/Random.cpp.o" \
+"CMakeFiles/orvat_core.dir/util/StringUtils.cpp.o"
 
 # External object files for target orvat_core
 orvat_core_EXTERNAL_OBJECTS =
 
-core/liborvat_core.a: core/CMakeFiles/orvat_core.dir/util/Placeholder.cpp.o
+core/liborvat_core.a: core/CMakeFiles/orvat_core.dir/engine/VuskFxParams.cpp.o
+core/liborvat_core.a: core/CMakeFiles/orvat_core.dir/params/Param.cpp.o
+core/liborvat_core.a: core/CMakeFiles/orvat_core.dir/params/ValueFormatters.cpp.o
+core/liborvat_core.a: core/CMakeFiles/orvat_core.dir/util/ByteBuffer.cpp.o
+core/liborvat_core.a: core/CMakeFiles/orvat_core.dir/util/Clock.cpp.o
+core/liborvat_core.a: core/CMakeFiles/orvat_core.dir/util/FileUtils.cpp.o
+core/liborvat_core.a: core/CMakeFiles/orvat_core.dir/util/KeyValueFile.cpp.o
+core/liborvat_core.a: core/CMakeFiles/orvat_core.dir/util/Random.cpp.o
+core/liborvat_core.a: core/CMakeFiles/orvat_core.dir/util/StringUtils.cpp.o
 core/liborvat_core.a: core/CMakeFiles/orvat_core.dir/build.make
 core/liborvat_core.a: core/CMakeFiles/orvat_core.dir/link.txt
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --bold --progress-dir=/work/main/build-lead/CMakeFiles --progress-num=$(CMAKE_PROGRESS_2) "Linking CXX static library liborvat_core.a"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --bold --progress-dir=/work/main/build-lead/CMakeFiles --progress-num=$(CMAKE_PROGRESS_10) "Linking CXX static library liborvat_core.a"
 	cd /work/main/build-lead/core && $(CMAKE_COMMAND) -P CMakeFiles/orvat_core.dir/cmake_clean_target.cmake
 	cd /work/main/build-lead/core && $(CMAKE_COMMAND) -E cmake_link_script CMakeFiles/orvat_core.dir/link.txt --verbose=$(VERBOSE)
 

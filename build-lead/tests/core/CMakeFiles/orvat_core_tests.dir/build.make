@@ -69,35 +69,131 @@ include tests/core/CMakeFiles/orvat_core_tests.dir/progress.make
 # Include the compile flags for this target's objects.
 include tests/core/CMakeFiles/orvat_core_tests.dir/flags.make
 
-tests/core/CMakeFiles/orvat_core_tests.dir/Placeholder_test.cpp.o: tests/core/CMakeFiles/orvat_core_tests.dir/flags.make
-tests/core/CMakeFiles/orvat_core_tests.dir/Placeholder_test.cpp.o: /work/main/tests/core/Placeholder_test.cpp
-tests/core/CMakeFiles/orvat_core_tests.dir/Placeholder_test.cpp.o: tests/core/CMakeFiles/orvat_core_tests.dir/compiler_depend.ts
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build-lead/CMakeFiles --progress-num=$(CMAKE_PROGRESS_1) "Building CXX object tests/core/CMakeFiles/orvat_core_tests.dir/Placeholder_test.cpp.o"
-	cd /work/main/build-lead/tests/core && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/core/CMakeFiles/orvat_core_tests.dir/Placeholder_test.cpp.o -MF CMakeFiles/orvat_core_tests.dir/Placeholder_test.cpp.o.d -o CMakeFiles/orvat_core_tests.dir/Placeholder_test.cpp.o -c /work/main/tests/core/Placeholder_test.cpp
+tests/core/CMakeFiles/orvat_core_tests.dir/engine/VuskFxParams_test.cpp.o: tests/core/CMakeFiles/orvat_core_tests.dir/flags.make
+tests/core/CMakeFiles/orvat_core_tests.dir/engine/VuskFxParams_test.cpp.o: /work/main/tests/core/engine/VuskFxParams_test.cpp
+tests/core/CMakeFiles/orvat_core_tests.dir/engine/VuskFxParams_test.cpp.o: tests/core/CMakeFiles/orvat_core_tests.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build-lead/CMakeFiles --progress-num=$(CMAKE_PROGRESS_1) "Building CXX object tests/core/CMakeFiles/orvat_core_tests.dir/engine/VuskFxParams_test.cpp.o"
+	cd /work/main/build-lead/tests/core && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/core/CMakeFiles/orvat_core_tests.dir/engine/VuskFxParams_test.cpp.o -MF CMakeFiles/orvat_core_tests.dir/engine/VuskFxParams_test.cpp.o.d -o CMakeFiles/orvat_core_tests.dir/engine/VuskFxParams_test.cpp.o -c /work/main/tests/core/engine/VuskFxParams_test.cpp
 
-tests/core/CMakeFiles/orvat_core_tests.dir/Placeholder_test.cpp.i: cmake_force
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/orvat_core_tests.dir/Placeholder_test.cpp.i"
-	cd /work/main/build-lead/tests/core && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/tests/core/Placeholder_test.cpp > CMakeFiles/orvat_core_tests.dir/Placeholder_test.cpp.i
+tests/core/CMakeFiles/orvat_core_tests.dir/engine/VuskFxParams_test.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/orvat_core_tests.dir/engine/VuskFxParams_test.cpp.i"
+	cd /work/main/build-lead/tests/core && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/tests/core/engine/VuskFxParams_test.cpp > CMakeFiles/orvat_core_tests.dir/engine/VuskFxParams_test.cpp.i
 
-tests/core/CMakeFiles/orvat_core_tests.dir/Placeholder_test.cpp.s: cmake_force
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/orvat_core_tests.dir/Placeholder_test.cpp.s"
-	cd /work/main/build-lead/tests/core && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/tests/core/Placeholder_test.cpp -o CMakeFiles/orvat_core_tests.dir/Placeholder_test.cpp.s
+tests/core/CMakeFiles/orvat_core_tests.dir/engine/VuskFxParams_test.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/orvat_core_tests.dir/engine/VuskFxParams_test.cpp.s"
+	cd /work/main/build-lead/tests/core && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/tests/core/engine/VuskFxParams_test.cpp -o CMakeFiles/orvat_core_tests.dir/engine/VuskFxParams_test.cpp.s
+
+tests/core/CMakeFiles/orvat_core_tests.dir/params/Param_test.cpp.o: tests/core/CMakeFiles/orvat_core_tests.dir/flags.make
+tests/core/CMakeFiles/orvat_core_tests.dir/params/Param_test.cpp.o: /work/main/tests/core/params/Param_test.cpp
+tests/core/CMakeFiles/orvat_core_tests.dir/params/Param_test.cpp.o: tests/core/CMakeFiles/orvat_core_tests.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build-lead/CMakeFiles --progress-num=$(CMAKE_PROGRESS_2) "Building CXX object tests/core/CMakeFiles/orvat_core_tests.dir/params/Param_test.cpp.o"
+	cd /work/main/build-lead/tests/core && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/core/CMakeFiles/orvat_core_tests.dir/params/Param_test.cpp.o -MF CMakeFiles/orvat_core_tests.dir/params/Param_test.cpp.o.d -o CMakeFiles/orvat_core_tests.dir/params/Param_test.cpp.o -c /work/main/tests/core/params/Param_test.cpp
+
+tests/core/CMakeFiles/orvat_core_tests.dir/params/Param_test.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/orvat_core_tests.dir/params/Param_test.cpp.i"
+	cd /work/main/build-lead/tests/core && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/tests/core/params/Param_test.cpp > CMakeFiles/orvat_core_tests.dir/params/Param_test.cpp.i
+
+tests/core/CMakeFiles/orvat_core_tests.dir/params/Param_test.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/orvat_core_tests.dir/params/Param_test.cpp.s"
+	cd /work/main/build-lead/tests/core && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/tests/core/params/Param_test.cpp -o CMakeFiles/orvat_core_tests.dir/params/Param_test.cpp.s
+
+tests/core/CMakeFiles/orvat_core_tests.dir/util/ByteBuffer_test.cpp.o: tests/core/CMakeFiles/orvat_core_tests.dir/flags.make
+tests/core/CMakeFiles/orvat_core_tests.dir/util/ByteBuffer_test.cpp.o: /work/main/tests/core/util/ByteBuffer_test.cpp
+tests/core/CMakeFiles/orvat_core_tests.dir/util/ByteBuffer_test.cpp.o: tests/core/CMakeFiles/orvat_core_tests.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build-lead/CMakeFiles --progress-num=$(CMAKE_PROGRESS_3) "Building CXX object tests/core/CMakeFiles/orvat_core_tests.dir/util/ByteBuffer_test.cpp.o"
+	cd /work/main/build-lead/tests/core && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/core/CMakeFiles/orvat_core_tests.dir/util/ByteBuffer_test.cpp.o -MF CMakeFiles/orvat_core_tests.dir/util/ByteBuffer_test.cpp.o.d -o CMakeFiles/orvat_core_tests.dir/util/ByteBuffer_test.cpp.o -c /work/main/tests/core/util/ByteBuffer_test.cpp
+
+tests/core/CMakeFiles/orvat_core_tests.dir/util/ByteBuffer_test.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/orvat_core_tests.dir/util/ByteBuffer_test.cpp.i"
+	cd /work/main/build-lead/tests/core && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/tests/core/util/ByteBuffer_test.cpp > CMakeFiles/orvat_core_tests.dir/util/ByteBuffer_test.cpp.i
+
+tests/core/CMakeFiles/orvat_core_tests.dir/util/ByteBuffer_test.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/orvat_core_tests.dir/util/ByteBuffer_test.cpp.s"
+	cd /work/main/build-lead/tests/core && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/tests/core/util/ByteBuffer_test.cpp -o CMakeFiles/orvat_core_tests.dir/util/ByteBuffer_test.cpp.s
+
+tests/core/CMakeFiles/orvat_core_tests.dir/util/FileUtils_test.cpp.o: tests/core/CMakeFiles/orvat_core_tests.dir/flags.make
+tests/core/CMakeFiles/orvat_core_tests.dir/util/FileUtils_test.cpp.o: /work/main/tests/core/util/FileUtils_test.cpp
+tests/core/CMakeFiles/orvat_core_tests.dir/util/FileUtils_test.cpp.o: tests/core/CMakeFiles/orvat_core_tests.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build-lead/CMakeFiles --progress-num=$(CMAKE_PROGRESS_4) "Building CXX object tests/core/CMakeFiles/orvat_core_tests.dir/util/FileUtils_test.cpp.o"
+	cd /work/main/build-lead/tests/core && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/core/CMakeFiles/orvat_core_tests.dir/util/FileUtils_test.cpp.o -MF CMakeFiles/orvat_core_tests.dir/util/FileUtils_test.cpp.o.d -o CMakeFiles/orvat_core_tests.dir/util/FileUtils_test.cpp.o -c /work/main/tests/core/util/FileUtils_test.cpp
+
+tests/core/CMakeFiles/orvat_core_tests.dir/util/FileUtils_test.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/orvat_core_tests.dir/util/FileUtils_test.cpp.i"
+	cd /work/main/build-lead/tests/core && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/tests/core/util/FileUtils_test.cpp > CMakeFiles/orvat_core_tests.dir/util/FileUtils_test.cpp.i
+
+tests/core/CMakeFiles/orvat_core_tests.dir/util/FileUtils_test.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/orvat_core_tests.dir/util/FileUtils_test.cpp.s"
+	cd /work/main/build-lead/tests/core && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/tests/core/util/FileUtils_test.cpp -o CMakeFiles/orvat_core_tests.dir/util/FileUtils_test.cpp.s
+
+tests/core/CMakeFiles/orvat_core_tests.dir/util/KeyValueFile_test.cpp.o: tests/core/CMakeFiles/orvat_core_tests.dir/flags.make
+tests/core/CMakeFiles/orvat_core_tests.dir/util/KeyValueFile_test.cpp.o: /work/main/tests/core/util/KeyValueFile_test.cpp
+tests/core/CMakeFiles/orvat_core_tests.dir/util/KeyValueFile_test.cpp.o: tests/core/CMakeFiles/orvat_core_tests.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build-lead/CMakeFiles --progress-num=$(CMAKE_PROGRESS_5) "Building CXX object tests/core/CMakeFiles/orvat_core_tests.dir/util/KeyValueFile_test.cpp.o"
+	cd /work/main/build-lead/tests/core && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/core/CMakeFiles/orvat_core_tests.dir/util/KeyValueFile_test.cpp.o -MF CMakeFiles/orvat_core_tests.dir/util/KeyValueFile_test.cpp.o.d -o CMakeFiles/orvat_core_tests.dir/util/KeyValueFile_test.cpp.o -c /work/main/tests/core/util/KeyValueFile_test.cpp
+
+tests/core/CMakeFiles/orvat_core_tests.dir/util/KeyValueFile_test.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/orvat_core_tests.dir/util/KeyValueFile_test.cpp.i"
+	cd /work/main/build-lead/tests/core && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/tests/core/util/KeyValueFile_test.cpp > CMakeFiles/orvat_core_tests.dir/util/KeyValueFile_test.cpp.i
+
+tests/core/CMakeFiles/orvat_core_tests.dir/util/KeyValueFile_test.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/orvat_core_tests.dir/util/KeyValueFile_test.cpp.s"
+	cd /work/main/build-lead/tests/core && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/tests/core/util/KeyValueFile_test.cpp -o CMakeFiles/orvat_core_tests.dir/util/KeyValueFile_test.cpp.s
+
+tests/core/CMakeFiles/orvat_core_tests.dir/util/Random_test.cpp.o: tests/core/CMakeFiles/orvat_core_tests.dir/flags.make
+tests/core/CMakeFiles/orvat_core_tests.dir/util/Random_test.cpp.o: /work/main/tests/core/util/Random_test.cpp
+tests/core/CMakeFiles/orvat_core_tests.dir/util/Random_test.cpp.o: tests/core/CMakeFiles/orvat_core_tests.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build-lead/CMakeFiles --progress-num=$(CMAKE_PROGRESS_6) "Building CXX object tests/core/CMakeFiles/orvat_core_tests.dir/util/Random_test.cpp.o"
+	cd /work/main/build-lead/tests/core && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/core/CMakeFiles/orvat_core_tests.dir/util/Random_test.cpp.o -MF CMakeFiles/orvat_core_tests.dir/util/Random_test.cpp.o.d -o CMakeFiles/orvat_core_tests.dir/util/Random_test.cpp.o -c /work/main/tests/core/util/Random_test.cpp
+
+tests/core/CMakeFiles/orvat_core_tests.dir/util/Random_test.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/orvat_core_tests.dir/util/Random_test.cpp.i"
+	cd /work/main/build-lead/tests/core && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/tests/core/util/Random_test.cpp > CMakeFiles/orvat_core_tests.dir/util/Random_test.cpp.i
+
+tests/core/CMakeFiles/orvat_core_tests.dir/util/Random_test.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/orvat_core_tests.dir/util/Random_test.cpp.s"
+	cd /work/main/build-lead/tests/core && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/tests/core/util/Random_test.cpp -o CMakeFiles/orvat_core_tests.dir/util/Random_test.cpp.s
+
+tests/core/CMakeFiles/orvat_core_tests.dir/util/StringUtils_test.cpp.o: tests/core/CMakeFiles/orvat_core_tests.dir/flags.make
+tests/core/CMakeFiles/orvat_core_tests.dir/util/StringUtils_test.cpp.o: /work/main/tests/core/util/StringUtils_test.cpp
+tests/core/CMakeFiles/orvat_core_tests.dir/util/StringUtils_test.cpp.o: tests/core/CMakeFiles/orvat_core_tests.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build-lead/CMakeFiles --progress-num=$(CMAKE_PROGRESS_7) "Building CXX object tests/core/CMakeFiles/orvat_core_tests.dir/util/StringUtils_test.cpp.o"
+	cd /work/main/build-lead/tests/core && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/core/CMakeFiles/orvat_core_tests.dir/util/StringUtils_test.cpp.o -MF CMakeFiles/orvat_core_tests.dir/util/StringUtils_test.cpp.o.d -o CMakeFiles/orvat_core_tests.dir/util/StringUtils_test.cpp.o -c /work/main/tests/core/util/StringUtils_test.cpp
+
+tests/core/CMakeFiles/orvat_core_tests.dir/util/StringUtils_test.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/orvat_core_tests.dir/util/StringUtils_test.cpp.i"
+	cd /work/main/build-lead/tests/core && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/tests/core/util/StringUtils_test.cpp > CMakeFiles/orvat_core_tests.dir/util/StringUtils_test.cpp.i
+
+tests/core/CMakeFiles/orvat_core_tests.dir/util/StringUtils_test.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/orvat_core_tests.dir/util/StringUtils_test.cpp.s"
+	cd /work/main/build-lead/tests/core && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/tests/core/util/StringUtils_test.cpp -o CMakeFiles/orvat_core_tests.dir/util/StringUtils_test.cpp.s
 
 # Object files for target orvat_core_tests
 orvat_core_tests_OBJECTS = \
-"CMakeFiles/orvat_core_tests.dir/Placeholder_test.cpp.o"
+"CMakeFiles/orvat_core_tests.dir/engine/VuskFxParams_test.cpp.o" \
+"CMakeFiles/orvat_core_tests.dir/params/Param_test.cpp.o" \
+"CMakeFiles/orvat_core_tests.dir/util/ByteBuffer_test.cpp.o" \
+"CMakeFiles/orvat_core_tests.dir/util/FileUtils_test.cpp.o" \
+"CMakeFiles/orvat_core_tests.dir/util/KeyValueFile_test.cpp.o" \
+"CMakeFiles/orvat_core_tests.dir/util/Random_test.cpp.o" \
+"CMakeFiles/orvat_core_tests.dir/util/StringUtils_test.cpp.o"
 
 # External object files for target orvat_core_tests
 orvat_core_tests_EXTERNAL_OBJECTS =
 
-tests/core/orvat_core_tests: tests/core/CMakeFiles/orvat_core_tests.dir/Placeholder_test.cpp.o
+tests/core/orvat_core_tests: tests/core/CMakeFiles/orvat_core_tests.dir/engine/VuskFxParams_test.cpp.o
+tests/core/orvat_core_tests: tests/core/CMakeFiles/orvat_core_tests.dir/params/Param_test.cpp.o
+tests/core/orvat_core_tests: tests/core/CMakeFiles/orvat_core_tests.dir/util/ByteBuffer_test.cpp.o
+tests/core/orvat_core_tests: tests/core/CMakeFiles/orvat_core_tests.dir/util/FileUtils_test.cpp.o
+tests/core/orvat_core_tests: tests/core/CMakeFiles/orvat_core_tests.dir/util/KeyValueFile_test.cpp.o
+tests/core/orvat_core_tests: tests/core/CMakeFiles/orvat_core_tests.dir/util/Random_test.cpp.o
+tests/core/orvat_core_tests: tests/core/CMakeFiles/orvat_core_tests.dir/util/StringUtils_test.cpp.o
 tests/core/orvat_core_tests: tests/core/CMakeFiles/orvat_core_tests.dir/build.make
 tests/core/orvat_core_tests: core/liborvat_core.a
 tests/core/orvat_core_tests: platform/file/liborvat_platform_file.a
 tests/core/orvat_core_tests: /usr/lib/x86_64-linux-gnu/libgtest_main.a
 tests/core/orvat_core_tests: /usr/lib/x86_64-linux-gnu/libgtest.a
 tests/core/orvat_core_tests: tests/core/CMakeFiles/orvat_core_tests.dir/link.txt
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --bold --progress-dir=/work/main/build-lead/CMakeFiles --progress-num=$(CMAKE_PROGRESS_2) "Linking CXX executable orvat_core_tests"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --bold --progress-dir=/work/main/build-lead/CMakeFiles --progress-num=$(CMAKE_PROGRESS_8) "Linking CXX executable orvat_core_tests"
 	cd /work/main/build-lead/tests/core && $(CMAKE_COMMAND) -E cmake_link_script CMakeFiles/orvat_core_tests.dir/link.txt --verbose=$(VERBOSE)
 
 # Rule to build all files generated by this target.
