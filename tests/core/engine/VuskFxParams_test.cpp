@@ -1,5 +1,6 @@
 #include "core/engine/VuskFx.h"
 
+#include "core/params/HostParamName.h"
 #include "core/util/ByteBuffer.h"
 
 #include <gtest/gtest.h>
@@ -247,4 +248,22 @@ TEST(VuskFxParams, NaNInABlockNeverReachesAParameter) {
     fx.UnserializeParams(block.data(), static_cast<int>(block.size()));
     EXPECT_EQ(fx.params[VuskFx::kLowCutoff].value, 15.0f);
     EXPECT_EQ(fx.params[VuskFx::kLowPeak].value, -12.0f);
+}
+
+TEST(VuskFxParams, HostNamesJoinSectionAndName) {
+    VuskFx fx;
+    struct Case {
+        int index;
+        const char* expected;
+    };
+    const Case cases[] = {{VuskFx::kLowCutoff, "Filter Low Cutoff"},
+                          {VuskFx::kDrive, "Amp Drive"},
+                          {VuskFx::kAmpAmount, "Amp Amount"},
+                          {VuskFx::kSpeakerAmount, "Speaker Amount"},
+                          {VuskFx::kChannelMode, "Mix Channel Mode"},
+                          {VuskFx::kFluxScaleAmp, "Mix Flux Scale Amp"},
+                          {VuskFx::kXScale, "Speaker X Scale"},
+                          {VuskFx::kFilterOn, "Filter On"},
+                          {VuskFx::kGlobalOn, "Global On"}};
+    for (const Case& c : cases) EXPECT_EQ(HostParamName(fx.params[c.index]), c.expected);
 }
