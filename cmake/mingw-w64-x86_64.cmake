@@ -10,3 +10,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 find_program(WINE_EXECUTABLE NAMES wine64 wine)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${WINE_EXECUTABLE})
+# Windows programs carry their C and C++ runtimes, so wine needs no DLLs beside them.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
