@@ -1,3 +1,0 @@
-file(REMOVE_RECURSE
-  "liborvat_platform_file.a"
-)

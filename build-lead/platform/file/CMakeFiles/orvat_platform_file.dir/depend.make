@@ -1,2 +1,0 @@
-# Empty dependencies file for orvat_platform_file.
-# This may be replaced when dependencies are built.
