@@ -1,0 +1,285 @@
+#include "core/dsp/FilterSection.h"
+
+#include "core/dsp/DspMath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+// Increments that move the coefficients toward their targets over a call of n samples.
+void RampIncrements(const FilterSection& s, int n, float d[6]) noexcept {
+    const float r = std::min(1.0f / static_cast<float>(n), s.rampLimit);
+    for (int j = 0; j < 6; ++j) d[j] = (s.target[j] - s.coef[j]) * r;
+}
+
+// The level follower damps the band feedback only when coefficient 2 is set;
+// without it the per-sample division drops out and the output is the same.
+template <bool kLevel, int kChannels>
+void Run(FilterSection& s, float* const* io, const float* in0, int n) noexcept {
+    float d[6];
+    RampIncrements(s, n, d);
+    float k0 = s.coef[0], k1 = s.coef[1], k2 = s.coef[2];
+    float k3 = s.coef[3], k4 = s.coef[4], k5 = s.coef[5];
+    float st[kChannels], vb[kChannels], lv[kChannels];
+    for (int c = 0; c < kChannels; ++c) {
+        st[c] = s.state[c][0];
+        vb[c] = s.state[c][1];
+        lv[c] = s.state[c][2];
+    }
+    for (int i = 0; i < n; ++i) {
+        k0 += d[0];
+        k1 += d[1];
+        k2 += d[2];
+        k3 += d[3];
+        k4 += d[4];
+        k5 += d[5];
+        for (int c = 0; c < kChannels; ++c) {
+            const float x = (c == 0 ? in0 : io[c])[i];
+            const float v0 = vb[c];
+            const float fb = k1 * v0;
+            float v;
+            if constexpr (kLevel) {
+                lv[c] += (std::fabs(fb) * k2 - lv[c]) * 0.2f;
+                v = fb / (lv[c] + 1.0f) + (x - st[c]);
+            } else {
+                v = fb + (x - st[c]);
+            }
+            st[c] += k0 * v;
+            vb[c] = v;
+            io[c][i] = k3 * st[c] + k4 * v + k5 * v0;
+        }
+    }
+    s.coef[0] = k0;
+    s.coef[1] = k1;
+    s.coef[2] = k2;
+    s.coef[3] = k3;
+    s.coef[4] = k4;
+    s.coef[5] = k5;
+    for (int c = 0; c < kChannels; ++c) {
+        s.state[c][0] = st[c];
+        s.state[c][1] = vb[c];
+        s.state[c][2] = lv[c];
+    }
+}
+
+template <int kChannels>
+void RunSection(FilterSection& s, float* const* io, const float* in0, int n) noexcept {
+    if (n < 1) return;
+    if (s.coef[2] == 0.0f && s.target[2] == 0.0f)
+        Run<false, kChannels>(s, io, in0, n);
+    else
+        Run<true, kChannels>(s, io, in0, n);
+}
+
+} // namespace
+
+void FilterSection::Clear() noexcept {
+    for (int j = 0; j < 6; ++j) coef[j] = target[j] = 0.0f;
+    coef[0] = target[0] = 1.0f;
+    rampLimit = 0.001f;
+    freq = 0.1f;
+    q = 0.5f;
+    analogNum[0] = 1.0f;
+    analogNum[1] = 2.0f;
+    analogNum[2] = 1.0f;
+    ClearState();
+}
+
+void FilterSection::ClearState() noexcept {
+    for (auto& channel : state)
+        for (float& v : channel) v = 0.0f;
+}
+
+void FilterSection::Process(float** buf, int nChannels, int n) noexcept {
+    if (nChannels == 1)
+        ProcessMono(buf[0], buf[0], n);
+    else
+        ProcessStereo(buf[0], buf[1], n);
+}
+
+void FilterSection::ProcessMono(const float* in, float* out, int n) noexcept {
+    float* io[1] = {out};
+    RunSection<1>(*this, io, in, n);
+}
+
+void FilterSection::ProcessStereo(float* left, float* right, int n) noexcept {
+    float* io[2] = {left, right};
+    RunSection<2>(*this, io, left, n);
+}
+
+void FilterSection::ProcessPair(float** buf, int nChannels, int n,
+                                FilterSection* pair[2]) noexcept {
+    pair[0]->ProcessMono(buf[0], buf[0], n);
+    if (nChannels > 1) pair[1]->ProcessMono(buf[1], buf[1], n);
+}
+
+void FilterSection::ApplyMagnitude(const float* freqs, float* gains, int n,
+                                   bool analog) const noexcept {
+    if (analog) {
+        ApplyAnalogMagnitude(freqs, gains, n);
+        return;
+    }
+    const double A1 = target[0];
+    const double a2 = target[1];
+    const double b0 = target[3] + target[4] / A1;
+    const double b1 = (target[5] - target[4]) / A1;
+    const double b2 = -target[5] / A1;
+    const double bSum = b0 + b1 + b2;
+    const double nu = 2.0 * (4.0 * b0 * b2 + b1 * (b0 + b2));
+    const double nu2 = 4.0 * b0 * b2;
+    const double du = (2.0 * (a2 - 1.0) * (a2 - 1.0) / A1 - (2.0 * a2 + 2.0)) / A1;
+    const double du2 = 4.0 * a2 / (A1 * A1);
+    for (int i = 0; i < n; ++i) {
+        const double u = 2.0 * SinSquare(std::min(freqs[i], 0.5f));
+        double num = bSum * bSum - nu * u + nu2 * u * u;
+        if (num <= 0.0) num = 0.0;
+        const double den = std::max(1.0 + du * u + du2 * u * u, 1e-19);
+        gains[i] = static_cast<float>(static_cast<float>(num) / den * gains[i]);
+    }
+}
+
+void FilterSection::ApplyAnalogMagnitude(const float* freqs, float* gains, int n) const noexcept {
+    const float g2 = 1.0f / (q * q);
+    for (int i = 0; i < n; ++i) {
+        const float w = freqs[i] / freq;
+        const float w2 = w * w;
+        const float num = analogNum[0] + analogNum[1] * w2 + analogNum[2] * w2 * w2;
+        const float den = (1.0f - w2) * (1.0f - w2) + w2 * g2;
+        gains[i] *= num / den;
+    }
+}
+
+void FilterSection::ScaleGain(float g, bool jump) noexcept {
+    target[3] *= g;
+    target[4] *= g;
+    target[5] *= g;
+    for (float& c : analogNum) c *= g * g;
+    if (jump) JumpToTargets();
+}
+
+void FilterSection::DesignMatched(float f, float Q, float c0, float c1, float c2,
+                                  bool jump) noexcept {
+    // Poles from the prototype's corner and damping.
+    const float g2 = 1.0f / (Q * Q);
+    const float p = f * f * (g2 - 4.0f);
+    const float m = std::max(p, -1.0f);
+    const float h = m - p + f / Q;
+    float A1, a2;
+    if (m < 0.0f) {
+        const float r = PoleRadius(kPi * h);
+        A1 = 4.0f * r * SinSquare(std::sqrt(-m) * 0.5f) + (1.0f - r) * (1.0f - r);
+        a2 = r * r;
+    } else {
+        const float sigma = std::sqrt(m);
+        const float r1 = PoleRadius(kPi * (sigma + h));
+        const float r2 = PoleRadius(kPi * (h - sigma));
+        a2 = r1 * r2;
+        A1 = r1 * r2 - r1 - r2 + 1.0f;
+    }
+    target[0] = A1;
+    target[1] = a2;
+
+    // The denominator's magnitude squared as a quadratic in s = sin²(πF).
+    const float dq = 16.0f * a2 / (A1 * A1);
+    const float dl = -4.0f * ((a2 + 1.0f) * A1 - (1.0f - a2) * (1.0f - a2)) / (A1 * A1);
+
+    auto Ha = [&](float x2) {
+        return ((x2 * c2 + c1) * x2 + c0) / ((1.0f - x2) * (1.0f - x2) + x2 * g2);
+    };
+    const float fe = std::min(f, 0.4f);
+    const float s1 = SinSquare(fe);
+    const float y1 = ((s1 * dq + dl) * s1 + 1.0f) * Ha((fe / f) * (fe / f)) - c0;
+    const float yN = (dl + 1.0f + dq) * Ha((0.5f / f) * (0.5f / f)) - c0;
+    const float y0 = ((2.0f - g2) * c0 + c1) / ((kPi * f) * (kPi * f)) + dl * c0;
+
+    // Least squares for the numerator's terms in s and s², through the
+    // corner, the slope at DC and (weighted 0.1) Nyquist.
+    const double s1d = s1;
+    const double M11 = s1d * s1d + 1.1;
+    const double M12 = s1d * s1d * s1d + 0.1;
+    const double M22 = s1d * s1d * s1d * s1d + 0.1;
+    const double R1 = y0 + static_cast<double>(y1) * s1d + 0.1 * yN;
+    const double R2 = static_cast<double>(y1) * s1d * s1d + 0.1 * yN;
+    const double det = std::max(M22 * M11 - M12 * M12, 1e-30);
+    const double beta2 = (R2 * M11 - R1 * M12) / det;
+    const double beta1 = (R1 * M22 - R2 * M12) / det;
+
+    // Factor the numerator into the section's three output taps.
+    const double Nq = std::max(0.0, beta1 + c0 + beta2);
+    const float t3 = std::sqrt(c0);
+    const double ta = std::sqrt(Nq) + t3;
+    const float tb = static_cast<float>(std::sqrt(std::max(0.0, ta * ta - beta2)));
+    const double e = (ta - tb) * 0.25;
+    target[3] = t3;
+    target[4] = static_cast<float>(-(t3 - 0.5 * ta + e) * A1);
+    target[5] = static_cast<float>(-e * A1);
+
+    freq = f;
+    q = Q;
+    analogNum[0] = c0;
+    analogNum[1] = c1;
+    analogNum[2] = c2;
+    if (jump) JumpToTargets();
+}
+
+void FilterSection::DesignPeak(float f, float gain, float Q, float base, float levelDamping,
+                               bool jump) noexcept {
+    const bool cut = gain < 1.0f;
+    const float B = cut ? 1.0f / base : base;
+    const float G = cut ? 1.0f / gain : gain;
+    const float B2 = B * B;
+    DesignMatched(f, std::sqrt(G) * Q, B2, (G / (Q * Q) - 2.0f) * B2, B2, false);
+    target[2] = levelDamping;
+    if (cut) {
+        // The cut is the exact inverse of the boost: numerator and denominator swap.
+        const float t0 = target[0], t1 = target[1], t3 = target[3], t4 = target[4], t5 = target[5];
+        const float d = t0 * t3 + t4;
+        target[0] = t0 * t3 / d;
+        target[1] = -t5 / d;
+        target[3] = 1.0f / t3;
+        target[4] = (1.0f - t0) / d;
+        target[5] = -t1 / d;
+        const float c0 = analogNum[0], c1 = analogNum[1], c2 = analogNum[2];
+        const float rho = std::sqrt(c2 / c0);
+        const float qOld = q;
+        freq = freq * std::sqrt(rho);
+        q = std::sqrt(rho / (c1 / c0 + 2.0f));
+        analogNum[0] = 1.0f / c0;
+        analogNum[1] = (1.0f / (qOld * qOld) - 2.0f) / (c0 * rho);
+        analogNum[2] = 1.0f / c2;
+    }
+    if (jump) JumpToTargets();
+}
+
+RolloffNumerator MakeRolloffNumerator(float amount, float shape) noexcept {
+    const float a = std::max(0.0f, 1.0f - amount);
+    const float sigma = 1.0f - (shape - 1.0f) * (shape - 1.0f);
+    const float tau = 1.0f - sigma;
+    const float l0 = sigma * a + tau;
+    const float l1a = std::min(2.0f * a, 1.0f);
+    const float l1 = l1a * l1a * tau + (1.0f - a) * sigma;
+    const float l2 = tau * std::max(0.0f, 2.0f * a - 1.0f) + sigma * a;
+    RolloffNumerator r;
+    r.c0 = shape > 1.0f ? l2 : l0;
+    r.c1 = l1;
+    r.c2 = shape > 1.0f ? l0 : l2;
+    r.sum = l0 + l1 + l2;
+    return r;
+}
+
+void FilterSection::DesignRolloff(float f, float Q, float shape, float amount, bool jump) noexcept {
+    const RolloffNumerator r = MakeRolloffNumerator(amount, shape);
+    DesignMatched(f, Q / std::sqrt(r.sum), r.c0, r.c1, r.c2, jump);
+}
+
+void FilterSection::JumpToTargets() noexcept {
+    for (int j = 0; j < 6; ++j) coef[j] = target[j];
+}
+
+float QFromOctaves(float octaves) noexcept {
+    const float t = std::exp2(octaves * 0.5f);
+    return t / (t * t - 1.0f);
+}
