@@ -91,7 +91,7 @@ void ScanDirectoryLevel(std::string dir, std::vector<std::string>& out, DirScanO
         if (name.empty() || name[0] == '.') continue;
         if (!scan.GetCurrentIsDirectory())
             out.push_back(prefix + name);
-        else if (options.depth > 0)
+        else if (options.depth > 0 && !LeadsBackUp(dir, prefix + name + "/"))
             ScanDirectoryLevel(dir, out, options.Descend(), prefix + name + "/");
     }
 }

@@ -139,3 +139,18 @@ TEST(FileUtils, DirEntryOrder) {
         EXPECT_EQ(DirEntryLessNoCase({c.a, false}, {c.b, false}), c.aFirst) << c.a << " " << c.b;
     }
 }
+
+#ifndef _WIN32
+TEST(FileUtils, ScanDirectoryRecursiveDoesNotFollowLinksBackUpTheTree) {
+    TempDir tmp;
+    tmp.Put("top.orvat", "");
+    tmp.Put("Live/set.orvat", "");
+    tmp.Put("Other/x.orvat", "");
+    std::filesystem::create_directory_symlink(tmp.path(), tmp.path() / "Live" / "up");
+    std::filesystem::create_directory_symlink(tmp.path(), tmp.path() / "Live" / "again");
+    std::filesystem::create_directory_symlink(tmp.path() / "Other", tmp.path() / "Live" / "side");
+    EXPECT_EQ(AsSet(ScanDirectoryRecursive(tmp.path().generic_string())),
+              (std::set<std::string>{"top.orvat", "Live/set.orvat", "Other/x.orvat",
+                                     "Live/side/x.orvat"}));
+}
+#endif
