@@ -83,8 +83,7 @@ struct IParameterChanges : FUnknown {
     // [audio thread]
     virtual int32 ORVAT_VST3_CALL getParameterCount() = 0;
     virtual IParamValueQueue* ORVAT_VST3_CALL getParameterData(int32 index) = 0;
-    virtual IParamValueQueue* ORVAT_VST3_CALL addParameterData(const ParamID& id,
-                                                               int32& index) = 0;
+    virtual IParamValueQueue* ORVAT_VST3_CALL addParameterData(const ParamID& id, int32& index) = 0;
 
 protected:
     ~IParameterChanges() = default;

@@ -96,7 +96,8 @@ struct IEditController : IPluginBase {
     // [any thread] Conversions between normalised and plain values.
     virtual ParamValue ORVAT_VST3_CALL normalizedParamToPlain(ParamID id,
                                                               ParamValue valueNormalized) = 0;
-    virtual ParamValue ORVAT_VST3_CALL plainParamToNormalized(ParamID id, ParamValue plainValue) = 0;
+    virtual ParamValue ORVAT_VST3_CALL plainParamToNormalized(ParamID id,
+                                                              ParamValue plainValue) = 0;
     // [ui thread] The current normalised value, and the host setting it.
     virtual ParamValue ORVAT_VST3_CALL getParamNormalized(ParamID id) = 0;
     virtual tresult ORVAT_VST3_CALL setParamNormalized(ParamID id, ParamValue value) = 0;

@@ -140,7 +140,7 @@ protected:
 };
 
 // The exported entry points, as C functions.
-using GetFactoryProc = IPluginFactory* (ORVAT_VST3_CALL*)();
+using GetFactoryProc = IPluginFactory*(ORVAT_VST3_CALL*)();
 using ModuleEntryProc = bool (*)(void* sharedLibraryHandle); // Linux
 using ModuleExitProc = bool (*)();                           // Linux
 using InitDllProc = bool (*)();                              // Windows

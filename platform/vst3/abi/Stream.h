@@ -15,8 +15,7 @@ struct IBStream : FUnknown {
     // [ui thread] Reads up to numBytes; *numBytesRead (may be null) gets the count.
     virtual tresult ORVAT_VST3_CALL read(void* buffer, int32 numBytes, int32* numBytesRead) = 0;
     // [ui thread] Writes up to numBytes; *numBytesWritten (may be null) gets the count.
-    virtual tresult ORVAT_VST3_CALL write(void* buffer, int32 numBytes,
-                                          int32* numBytesWritten) = 0;
+    virtual tresult ORVAT_VST3_CALL write(void* buffer, int32 numBytes, int32* numBytesWritten) = 0;
     // [ui thread] Moves the position; *result (may be null) gets the new position.
     virtual tresult ORVAT_VST3_CALL seek(int64 pos, int32 mode, int64* result) = 0;
     // [ui thread] *pos gets the current position.

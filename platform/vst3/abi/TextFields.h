@@ -79,8 +79,12 @@ inline void CopyText(char16* field, int size, const char* text) {
     for (int i = n; i < size; ++i) field[i] = 0;
 }
 
-template <int N> void CopyText(char8 (&field)[N], const char* text) { CopyText(field, N, text); }
-template <int N> void CopyText(char16 (&field)[N], const char* text) { CopyText(field, N, text); }
+template <int N> void CopyText(char8 (&field)[N], const char* text) {
+    CopyText(field, N, text);
+}
+template <int N> void CopyText(char16 (&field)[N], const char* text) {
+    CopyText(field, N, text);
+}
 
 // UTF-8 of a UTF-16 text that ends at its NUL or after maxUnits code units.
 // Unpaired surrogates become U+FFFD.
@@ -115,6 +119,8 @@ inline std::string ToUtf8(const char16* text, int maxUnits) {
     return out;
 }
 
-template <int N> std::string ToUtf8(const char16 (&field)[N]) { return ToUtf8(field, N); }
+template <int N> std::string ToUtf8(const char16 (&field)[N]) {
+    return ToUtf8(field, N);
+}
 
 } // namespace vst3

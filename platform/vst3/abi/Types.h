@@ -94,10 +94,14 @@ struct Uid {
         return true;
     }
 
-    friend constexpr bool operator==(const Uid& a, const Uid& b) { return a.Matches(b.bytes); }
+    friend constexpr bool operator==(const Uid& a, const Uid& b) {
+        return a.Matches(b.bytes);
+    }
 
 private:
-    static constexpr char Byte(uint32 v) { return static_cast<char>(static_cast<uint8>(v & 0xFF)); }
+    static constexpr char Byte(uint32 v) {
+        return static_cast<char>(static_cast<uint8>(v & 0xFF));
+    }
     static constexpr void PutBig32(char* p, uint32 v) {
         p[0] = Byte(v >> 24);
         p[1] = Byte(v >> 16);

@@ -1,0 +1,40 @@
+-- Shared by the real-host test's steps: start the dummy audio backend.
+function start_engine()
+    local backend = AudioEngine:set_backend("None (Dummy)", "", "")
+    assert(backend, "the dummy audio backend is missing (hide-dummy-backend must be 0)")
+    backend:set_device_name("Silence")
+    backend:set_sample_rate(48000)
+    backend:set_buffer_size(256)
+    assert(AudioEngine:start(false) == 0, "the audio engine did not start")
+end
+
+function first_track()
+    for r in Session:get_routes():iter() do
+        local t = r:to_track()
+        if not t:isnil() then return r end
+    end
+    error("the session has no track")
+end
+
+function find_plugin(route)
+    for i = 0, 16 do
+        local proc = route:nth_plugin(i)
+        if proc:isnil() then break end
+        if proc:name() == "OrvatTestGain" then return proc end
+    end
+    error("the test plug-in is not on the track")
+end
+
+-- Exports the whole test range as 32-bit float WAV into folder.
+function export_to(folder)
+    local e = Session:simple_export()
+    e:set_folder(folder)
+    e:set_range(0, tonumber(os.getenv("ORVAT_T_FRAMES")))
+    assert(e:set_preset(os.getenv("ORVAT_T_PRESET")), "the export preset was not found")
+    assert(e:run_export(), "the export failed")
+end
+
+function save_and_close()
+    Session:save_state("", false, false, false, false, false)
+    close_session()
+end
