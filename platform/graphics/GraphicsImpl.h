@@ -1,0 +1,94 @@
+#pragma once
+// Private to platform/graphics: the Cairo state behind IGraphics. Never include
+// this from outside the folder.
+
+#include "platform/graphics/IGraphics.h"
+#include "platform/graphics/TextRenderer.h"
+
+#include <cairo.h>
+
+#include <list>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace iplug::igraphics {
+
+struct ILayer::Surface {
+    cairo_surface_t* surface = nullptr;
+    int originX = 0, originY = 0; // window pixel of the surface's top-left corner
+    int width = 0, height = 0;
+    ~Surface() {
+        if (surface) cairo_surface_destroy(surface);
+    }
+};
+
+// Precomputed shadow pictures of the box gradient, reused across frames.
+class BoxShadowCache {
+public:
+    struct Key {
+        int width, height;        // picture size in pixels
+        int cx, cy, ex, ey, r, f; // box centre, half extents, radius, feather; 1/64 pixel
+        unsigned inner, outer;    // premultiplied ARGB
+        bool operator<(const Key& o) const;
+    };
+    ~BoxShadowCache();
+    cairo_surface_t* Get(const Key& key); // owned by the cache
+private:
+    std::list<std::pair<Key, cairo_surface_t*>> mEntries; // most recent first
+};
+
+// State of the NanoVG-style calls.
+struct NvgState {
+    int compositeOp = 0;
+    bool hasPaint = false;
+    float xform[6] = {1, 0, 0, 1, 0, 0};
+    float extent[2] = {0, 0};
+    float radius = 0, feather = 1;
+    float inner[4] = {0, 0, 0, 1}, outer[4] = {0, 0, 0, 1};
+    int image = 0;
+};
+
+struct IGraphics::Impl {
+    struct Target {
+        cairo_t* cr = nullptr;
+        ILayer* layer = nullptr; // owned by the stack entry while open
+    };
+
+    cairo_surface_t* surface = nullptr; // the window image
+    cairo_t* mainCr = nullptr;
+    cairo_t* cr = nullptr;           // where drawing goes now
+    std::vector<Target> layers;      // layers being drawn, innermost last
+    std::vector<ILayer*> openLayers; // owned while open
+
+    // Base clip of the control being drawn: the dirty region and its mRECT.
+    const std::vector<IRECT>* region = nullptr;
+    IRECT controlRect;
+    bool inControl = false;
+
+    FontCache fonts;
+    TextRunCache textRuns;
+    std::map<std::string, ISVG> svgs;
+    BoxShadowCache shadows;
+    NvgState nvg;
+    std::map<int, cairo_surface_t*> images; // nvgCreateImageRGBA
+    int nextImage = 1;
+    cairo_surface_t* scratchSurface = nullptr; // for measuring paths outside a frame
+    cairo_t* scratchCr = nullptr;
+
+    Impl();
+    ~Impl();
+    void CreateSurface(int w, int h);
+    // The clip that PathClipRegion starts from.
+    void ApplyBaseClip();
+    void SetBaseMatrix(float scale);
+    void DestroyOpenLayers();
+};
+
+// Cairo operator for a blend.
+cairo_operator_t ToCairoOperator(const IBlend* blend);
+float BlendWeight(const IBlend* blend);
+void SetSourceColor(cairo_t* cr, const IColor& c, float weight);
+unsigned PremultipliedARGB(float r, float g, float b, float a); // straight 0-1 channels
+
+} // namespace iplug::igraphics

@@ -1,0 +1,615 @@
+// Drawing of IGraphics on Cairo image surfaces: shapes, the current path, clips,
+// text and layers. User space is the unscaled editor space; the matrix of every
+// target maps it to pixels (draw scale, and the layer's origin inside a layer).
+
+#include "platform/graphics/GraphicsImpl.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace iplug::igraphics {
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+
+// Degrees with 0 up and clockwise to Cairo's radians (0 right, clockwise in y-down).
+double ToRadians(float degrees) {
+    return (degrees - 90.0) * kPi / 180.0;
+}
+
+void AppendRoundRect(cairo_t* cr, const IRECT& r, float radius) {
+    const double rad = std::min<double>(radius, 0.5 * std::min(r.W(), r.H()));
+    if (rad <= 0.0) {
+        cairo_rectangle(cr, r.L, r.T, r.W(), r.H());
+        return;
+    }
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, r.R - rad, r.T + rad, rad, -0.5 * kPi, 0.0);
+    cairo_arc(cr, r.R - rad, r.B - rad, rad, 0.0, 0.5 * kPi);
+    cairo_arc(cr, r.L + rad, r.B - rad, rad, 0.5 * kPi, kPi);
+    cairo_arc(cr, r.L + rad, r.T + rad, rad, kPi, 1.5 * kPi);
+    cairo_close_path(cr);
+}
+
+// A path kept across a call that would consume or replace it.
+class KeptPath {
+public:
+    explicit KeptPath(cairo_t* cr) : mCr(cr), mPath(cairo_copy_path(cr)) {}
+    ~KeptPath() {
+        cairo_new_path(mCr);
+        if (mPath->status == CAIRO_STATUS_SUCCESS) cairo_append_path(mCr, mPath);
+        cairo_path_destroy(mPath);
+    }
+    KeptPath(const KeptPath&) = delete;
+    KeptPath& operator=(const KeptPath&) = delete;
+
+private:
+    cairo_t* mCr;
+    cairo_path_t* mPath;
+};
+
+// Saves the state and narrows the clip to r, keeping the current path.
+void ClipKeepingPath(cairo_t* cr, const IRECT& r) {
+    cairo_save(cr);
+    KeptPath kept(cr);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, r.L, r.T, r.W(), r.H());
+    cairo_clip(cr);
+}
+
+void SetSourcePattern(cairo_t* cr, const IPattern& pattern, float weight) {
+    if (pattern.mType == EPatternType::Solid || pattern.mStops.empty()) {
+        SetSourceColor(cr, pattern.mStops.empty() ? COLOR_BLACK : pattern.mStops[0].mColor, weight);
+        return;
+    }
+    cairo_pattern_t* p =
+        pattern.mType == EPatternType::Linear
+            ? cairo_pattern_create_linear(pattern.mX1, pattern.mY1, pattern.mX2, pattern.mY2)
+            : cairo_pattern_create_radial(pattern.mCX, pattern.mCY, 0.0, pattern.mCX, pattern.mCY,
+                                          std::max(pattern.mRadius, 1e-3f));
+    for (const IColorStop& s : pattern.mStops) {
+        const IColor c = s.mColor.Clamped();
+        cairo_pattern_add_color_stop_rgba(p, std::clamp(s.mOffset, 0.f, 1.f), c.R / 255.0,
+                                          c.G / 255.0, c.B / 255.0, c.A / 255.0 * weight);
+    }
+    cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
+    cairo_set_source(cr, p);
+    cairo_pattern_destroy(p);
+}
+
+// Where a transparent source changes nothing.
+bool TransparentIsNoOp(cairo_operator_t op) {
+    switch (op) {
+    case CAIRO_OPERATOR_OVER:
+    case CAIRO_OPERATOR_ATOP:
+    case CAIRO_OPERATOR_DEST_OVER:
+    case CAIRO_OPERATOR_DEST_OUT:
+    case CAIRO_OPERATOR_XOR:
+    case CAIRO_OPERATOR_ADD:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// An axis-aligned linear gradient that fades to transparent at an end paints
+// nothing beyond it; clipping there keeps the compositing to the visible band
+// (a shine along a box's top edge would otherwise cost the whole box).
+// Returns false when there is nothing to limit.
+bool VisibleGradientBand(const IPattern& p, cairo_operator_t op, IRECT& band) {
+    if (p.mType != EPatternType::Linear || p.mStops.size() < 2 || !TransparentIsNoOp(op))
+        return false;
+    const bool vertical = p.mX1 == p.mX2, horizontal = p.mY1 == p.mY2;
+    if (vertical == horizontal) return false;
+    const IColorStop* first = &p.mStops.front();
+    const IColorStop* last = &p.mStops.front();
+    for (const IColorStop& st : p.mStops) {
+        if (st.mOffset < first->mOffset) first = &st;
+        if (st.mOffset >= last->mOffset) last = &st;
+    }
+    const float t0 = first->mColor.A <= 0 ? std::clamp(first->mOffset, 0.f, 1.f) : -1e6f;
+    const float t1 = last->mColor.A <= 0 ? std::clamp(last->mOffset, 0.f, 1.f) : 1e6f;
+    if (t0 < -1e5f && t1 > 1e5f) return false;
+    const float a = vertical ? p.mY1 : p.mX1, b = vertical ? p.mY2 : p.mX2;
+    const float e0 = a + (b - a) * t0, e1 = a + (b - a) * t1;
+    const float lo = std::max(std::min(e0, e1), -1e6f), hi = std::min(std::max(e0, e1), 1e6f);
+    band = vertical ? IRECT(-1e6f, lo, 1e6f, hi) : IRECT(lo, -1e6f, hi, 1e6f);
+    return true;
+}
+
+cairo_line_cap_t ToCairo(ELineCap cap) {
+    switch (cap) {
+    case ELineCap::Round:
+        return CAIRO_LINE_CAP_ROUND;
+    case ELineCap::Square:
+        return CAIRO_LINE_CAP_SQUARE;
+    default:
+        return CAIRO_LINE_CAP_BUTT;
+    }
+}
+
+cairo_line_join_t ToCairo(ELineJoin join) {
+    switch (join) {
+    case ELineJoin::Round:
+        return CAIRO_LINE_JOIN_ROUND;
+    case ELineJoin::Bevel:
+        return CAIRO_LINE_JOIN_BEVEL;
+    default:
+        return CAIRO_LINE_JOIN_MITER;
+    }
+}
+} // namespace
+
+cairo_operator_t ToCairoOperator(const IBlend* blend) {
+    if (!blend) return CAIRO_OPERATOR_OVER;
+    switch (blend->mMethod) {
+    case EBlend::SrcIn:
+        return CAIRO_OPERATOR_IN;
+    case EBlend::SrcOut:
+        return CAIRO_OPERATOR_OUT;
+    case EBlend::SrcAtop:
+        return CAIRO_OPERATOR_ATOP;
+    case EBlend::DstOver:
+        return CAIRO_OPERATOR_DEST_OVER;
+    case EBlend::DstIn:
+        return CAIRO_OPERATOR_DEST_IN;
+    case EBlend::DstOut:
+        return CAIRO_OPERATOR_DEST_OUT;
+    case EBlend::DstAtop:
+        return CAIRO_OPERATOR_DEST_ATOP;
+    case EBlend::Add:
+        return CAIRO_OPERATOR_ADD;
+    case EBlend::XOR:
+        return CAIRO_OPERATOR_XOR;
+    default:
+        return CAIRO_OPERATOR_OVER;
+    }
+}
+
+float BlendWeight(const IBlend* blend) {
+    return blend ? std::clamp(blend->mWeight, 0.f, 1.f) : 1.f;
+}
+
+void SetSourceColor(cairo_t* cr, const IColor& color, float weight) {
+    const IColor c = color.Clamped();
+    cairo_set_source_rgba(cr, c.R / 255.0, c.G / 255.0, c.B / 255.0, c.A / 255.0 * weight);
+}
+
+unsigned PremultipliedARGB(float r, float g, float b, float a) {
+    a = std::clamp(a, 0.f, 1.f);
+    auto ch = [a](float v) {
+        return static_cast<unsigned>(std::clamp(v, 0.f, 1.f) * a * 255.f + 0.5f);
+    };
+    return (static_cast<unsigned>(a * 255.f + 0.5f) << 24) | (ch(r) << 16) | (ch(g) << 8) | ch(b);
+}
+
+// ---- Impl ----
+
+IGraphics::Impl::Impl() {
+    scratchSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    scratchCr = cairo_create(scratchSurface);
+}
+
+IGraphics::Impl::~Impl() {
+    DestroyOpenLayers();
+    for (auto& [id, image] : images) cairo_surface_destroy(image);
+    if (mainCr) cairo_destroy(mainCr);
+    if (surface) cairo_surface_destroy(surface);
+    cairo_destroy(scratchCr);
+    cairo_surface_destroy(scratchSurface);
+}
+
+void IGraphics::Impl::CreateSurface(int w, int h) {
+    DestroyOpenLayers();
+    if (mainCr) cairo_destroy(mainCr);
+    if (surface) cairo_surface_destroy(surface);
+    surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(w, 1), std::max(h, 1));
+    mainCr = cairo_create(surface);
+    cr = mainCr;
+}
+
+void IGraphics::Impl::DestroyOpenLayers() {
+    for (Target& t : layers) cairo_destroy(t.cr);
+    layers.clear();
+    for (ILayer* l : openLayers) delete l;
+    openLayers.clear();
+    cr = mainCr;
+}
+
+void IGraphics::Impl::ApplyBaseClip() {
+    cairo_new_path(cr);
+    cairo_reset_clip(cr);
+    if (!layers.empty() || !inControl) return;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    cairo_identity_matrix(cr);
+    if (region) {
+        for (const IRECT& r : *region) cairo_rectangle(cr, r.L, r.T, r.W(), r.H());
+        cairo_clip(cr);
+    }
+    cairo_set_matrix(cr, &m);
+    cairo_rectangle(cr, controlRect.L, controlRect.T, controlRect.W(), controlRect.H());
+    cairo_clip(cr);
+}
+
+void IGraphics::Impl::SetBaseMatrix(float scale) {
+    cairo_identity_matrix(cr);
+    cairo_scale(cr, scale, scale);
+}
+
+// ---- frame drawing ----
+
+void IGraphics::DrawControls(const std::vector<IRECT>& region) {
+    Impl& d = *mImpl;
+    cairo_t* cr = d.mainCr;
+    cairo_save(cr);
+    for (const IRECT& r : region) cairo_rectangle(cr, r.L, r.T, r.W(), r.H());
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_fill(cr);
+    cairo_restore(cr);
+
+    d.region = &region;
+    for (size_t i = 0; i < mControls.size(); ++i) {
+        IControl* c = mControls[i].get();
+        if (c->mHide) {
+            c->mLastDrawnRECT = IRECT();
+            continue;
+        }
+        const IRECT w = ToWindow(c->mRECT);
+        bool touches = false;
+        for (const IRECT& r : region) touches = touches || r.Intersects(w);
+        if (!touches) continue;
+        cairo_save(cr);
+        d.cr = cr;
+        d.SetBaseMatrix(mScale);
+        d.inControl = true;
+        d.controlRect = c->mRECT;
+        d.ApplyBaseClip();
+        d.nvg = NvgState();
+        cairo_new_path(cr);
+        c->Draw(*this);
+        d.DestroyOpenLayers(); // a Draw that forgot EndLayer
+        cairo_new_path(cr);
+        cairo_restore(cr);
+        d.inControl = false;
+        c->mLastDrawnRECT = c->mRECT;
+    }
+    d.region = nullptr;
+    cairo_surface_flush(d.surface);
+}
+
+// ---- shapes ----
+
+void IGraphics::FillRect(const IColor& color, const IRECT& r, const IBlend* blend) {
+    PathClear();
+    PathRect(r);
+    PathFill(IPattern(color), IFillOptions(), blend);
+}
+
+void IGraphics::DrawRect(const IColor& color, const IRECT& r, const IBlend* blend,
+                         float thickness) {
+    PathClear();
+    PathRect(r);
+    PathStroke(IPattern(color), thickness, IStrokeOptions(), blend);
+}
+
+void IGraphics::FillRoundRect(const IColor& color, const IRECT& r, float cornerRadius,
+                              const IBlend* blend) {
+    PathClear();
+    PathRoundRect(r, cornerRadius);
+    PathFill(IPattern(color), IFillOptions(), blend);
+}
+
+void IGraphics::DrawRoundRect(const IColor& color, const IRECT& r, float cornerRadius,
+                              const IBlend* blend, float thickness) {
+    PathClear();
+    PathRoundRect(r, cornerRadius);
+    PathStroke(IPattern(color), thickness, IStrokeOptions(), blend);
+}
+
+void IGraphics::FillCircle(const IColor& color, float cx, float cy, float r, const IBlend* blend) {
+    PathClear();
+    PathCircle(cx, cy, r);
+    PathFill(IPattern(color), IFillOptions(), blend);
+}
+
+void IGraphics::DrawCircle(const IColor& color, float cx, float cy, float r, const IBlend* blend,
+                           float thickness) {
+    PathClear();
+    PathCircle(cx, cy, r);
+    PathStroke(IPattern(color), thickness, IStrokeOptions(), blend);
+}
+
+void IGraphics::DrawLine(const IColor& color, float x1, float y1, float x2, float y2,
+                         const IBlend* blend, float thickness) {
+    PathClear();
+    PathMoveTo(x1, y1);
+    PathLineTo(x2, y2);
+    PathStroke(IPattern(color), thickness, IStrokeOptions(), blend);
+}
+
+void IGraphics::DrawArc(const IColor& color, float cx, float cy, float r, float a1, float a2,
+                        const IBlend* blend, float thickness) {
+    PathClear();
+    PathArc(cx, cy, r, a1, a2);
+    PathStroke(IPattern(color), thickness, IStrokeOptions(), blend);
+}
+
+void IGraphics::FillArc(const IColor& color, float cx, float cy, float r, float a1, float a2,
+                        const IBlend* blend) {
+    PathClear();
+    PathMoveTo(cx, cy);
+    PathArc(cx, cy, r, a1, a2);
+    PathClose();
+    PathFill(IPattern(color), IFillOptions(), blend);
+}
+
+// ---- path ----
+
+void IGraphics::PathClear() {
+    cairo_new_path(mImpl->cr);
+}
+void IGraphics::PathMoveTo(float x, float y) {
+    cairo_move_to(mImpl->cr, x, y);
+}
+
+void IGraphics::PathLineTo(float x, float y) {
+    cairo_t* cr = mImpl->cr;
+    if (!cairo_has_current_point(cr))
+        cairo_move_to(cr, x, y);
+    else
+        cairo_line_to(cr, x, y);
+}
+
+void IGraphics::PathCubicBezierTo(float c1x, float c1y, float c2x, float c2y, float x2, float y2) {
+    cairo_t* cr = mImpl->cr;
+    if (!cairo_has_current_point(cr)) cairo_move_to(cr, c1x, c1y);
+    cairo_curve_to(cr, c1x, c1y, c2x, c2y, x2, y2);
+}
+
+void IGraphics::PathQuadraticBezierTo(float cx, float cy, float x2, float y2) {
+    cairo_t* cr = mImpl->cr;
+    double x0 = cx, y0 = cy;
+    if (cairo_has_current_point(cr))
+        cairo_get_current_point(cr, &x0, &y0);
+    else
+        cairo_move_to(cr, cx, cy);
+    cairo_curve_to(cr, x0 + 2.0 / 3.0 * (cx - x0), y0 + 2.0 / 3.0 * (cy - y0),
+                   x2 + 2.0 / 3.0 * (cx - x2), y2 + 2.0 / 3.0 * (cy - y2), x2, y2);
+}
+
+void IGraphics::PathClose() {
+    cairo_close_path(mImpl->cr);
+}
+
+void IGraphics::PathRect(const IRECT& r) {
+    cairo_rectangle(mImpl->cr, r.L, r.T, r.W(), r.H());
+}
+
+void IGraphics::PathRoundRect(const IRECT& r, float cornerRadius) {
+    AppendRoundRect(mImpl->cr, r, cornerRadius);
+}
+
+void IGraphics::PathCircle(float cx, float cy, float r) {
+    cairo_t* cr = mImpl->cr;
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx, cy, std::max(r, 0.f), 0.0, 2.0 * kPi);
+    cairo_close_path(cr);
+}
+
+void IGraphics::PathArc(float cx, float cy, float r, float a1, float a2) {
+    cairo_t* cr = mImpl->cr;
+    if (a2 >= a1)
+        cairo_arc(cr, cx, cy, std::max(r, 0.f), ToRadians(a1), ToRadians(a2));
+    else
+        cairo_arc_negative(cr, cx, cy, std::max(r, 0.f), ToRadians(a1), ToRadians(a2));
+}
+
+void IGraphics::PathFill(const IPattern& pattern, const IFillOptions& options,
+                         const IBlend* blend) {
+    cairo_t* cr = mImpl->cr;
+    SetSourcePattern(cr, pattern, BlendWeight(blend));
+    cairo_set_operator(cr, ToCairoOperator(blend));
+    cairo_set_fill_rule(cr, options.mFillRule == EFillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD
+                                                                    : CAIRO_FILL_RULE_WINDING);
+    IRECT band;
+    const bool limit = VisibleGradientBand(pattern, ToCairoOperator(blend), band);
+    if (limit) ClipKeepingPath(cr, band);
+    if (options.mPreserve)
+        cairo_fill_preserve(cr);
+    else
+        cairo_fill(cr);
+    if (limit) cairo_restore(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+}
+
+void IGraphics::PathStroke(const IPattern& pattern, float thickness, const IStrokeOptions& options,
+                           const IBlend* blend) {
+    cairo_t* cr = mImpl->cr;
+    SetSourcePattern(cr, pattern, BlendWeight(blend));
+    cairo_set_operator(cr, ToCairoOperator(blend));
+    cairo_set_line_width(cr, std::max(thickness, 0.f));
+    cairo_set_line_cap(cr, ToCairo(options.mCapOption));
+    cairo_set_line_join(cr, ToCairo(options.mJoinOption));
+    cairo_set_miter_limit(cr, options.mMiterLimit);
+    if (options.mDash.empty()) {
+        cairo_set_dash(cr, nullptr, 0, 0.0);
+    } else {
+        std::vector<double> dash(options.mDash.begin(), options.mDash.end());
+        cairo_set_dash(cr, dash.data(), static_cast<int>(dash.size()), options.mDashOffset);
+    }
+    IRECT band;
+    const bool limit = VisibleGradientBand(pattern, ToCairoOperator(blend), band);
+    if (limit) ClipKeepingPath(cr, band);
+    if (options.mPreserve)
+        cairo_stroke_preserve(cr);
+    else
+        cairo_stroke(cr);
+    if (limit) cairo_restore(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+}
+
+void IGraphics::PathClipRegion(const IRECT& r) {
+    Impl& d = *mImpl;
+    KeptPath kept(d.cr);
+    cairo_new_path(d.cr);
+    d.ApplyBaseClip();
+    if (r.Empty()) {
+        // Nothing may show: clip to an empty path.
+        cairo_new_path(d.cr);
+        cairo_clip(d.cr);
+    } else {
+        cairo_rectangle(d.cr, r.L, r.T, r.W(), r.H());
+        cairo_clip(d.cr);
+    }
+}
+
+// ---- text ----
+
+namespace {
+struct TextPlacement {
+    float x, top, width;
+};
+
+TextPlacement PlaceText(Font& font, const IText& text, const char* str, const IRECT& bounds) {
+    const float width = font.MeasureWidth(str, text.mSize);
+    TextPlacement p{bounds.L, bounds.T, width};
+    switch (text.mAlign) {
+    case EAlign::Center:
+        p.x = bounds.MW() - 0.5f * width;
+        break;
+    case EAlign::Far:
+        p.x = bounds.R - width;
+        break;
+    default:
+        break;
+    }
+    switch (text.mVAlign) {
+    case EVAlign::Middle:
+        p.top = bounds.MH() - 0.5f * text.mSize;
+        break;
+    case EVAlign::Bottom:
+        p.top = bounds.B - text.mSize;
+        break;
+    default:
+        break;
+    }
+    return p;
+}
+} // namespace
+
+void IGraphics::DrawText(const IText& text, const char* str, const IRECT& bounds,
+                         const IBlend* blend) {
+    if (!str || !*str || text.mSize <= 0.f) return;
+    Impl& d = *mImpl;
+    Font& font = d.fonts.Get(text.mFont);
+    const TextPlacement p = PlaceText(font, text, str, bounds);
+    const float baseline = p.top + static_cast<float>(font.Ascent()) * font.Scale(text.mSize);
+    SetSourceColor(d.cr, text.mFGColor, BlendWeight(blend));
+    cairo_set_operator(d.cr, ToCairoOperator(blend));
+    if (!d.textRuns.Fill(d.cr, font, str, text.mSize, p.x, baseline)) {
+        KeptPath kept(d.cr);
+        cairo_new_path(d.cr);
+        font.AppendText(d.cr, str, text.mSize, p.x, baseline);
+        cairo_set_fill_rule(d.cr, CAIRO_FILL_RULE_WINDING);
+        cairo_fill(d.cr);
+    }
+    cairo_set_operator(d.cr, CAIRO_OPERATOR_OVER);
+}
+
+float IGraphics::MeasureText(const IText& text, const char* str, IRECT& bounds) const {
+    Font& font = mImpl->fonts.Get(text.mFont);
+    const TextPlacement p = PlaceText(font, text, str ? str : "", bounds);
+    bounds = IRECT(p.x, p.top, p.x + p.width, p.top + text.mSize);
+    return p.width;
+}
+
+bool IGraphics::LoadFont(const char* fontID, const void* data, int size) {
+    if (!fontID) return false;
+    mImpl->textRuns.Clear(); // runs of a replaced font must not be reused
+    return mImpl->fonts.Load(fontID, data, size);
+}
+
+// ---- layers ----
+
+ILayer::ILayer(const IControl* owner, const IRECT& r, float scale, std::unique_ptr<Surface> s)
+    : mOwner(owner), mRECT(r), mScale(scale), mSurface(std::move(s)) {}
+
+ILayer::~ILayer() = default;
+
+bool IGraphics::CheckLayer(const ILayerPtr& layer) const {
+    if (!layer || layer->mInvalid || layer->mScale != mScale || !layer->mSurface) return false;
+    // The layer was made over its control's rectangle; a moved control needs a new one.
+    if (layer->mOwner && GetControlIdx(layer->mOwner) >= 0 && layer->mOwner->mRECT != layer->mRECT)
+        return false;
+    return true;
+}
+
+void IGraphics::StartLayer(IControl* owner, const IRECT& r, bool) {
+    Impl& d = *mImpl;
+    auto s = std::make_unique<ILayer::Surface>();
+    s->originX = static_cast<int>(std::floor(r.L * mScale));
+    s->originY = static_cast<int>(std::floor(r.T * mScale));
+    s->width = std::max(1, static_cast<int>(std::ceil(r.R * mScale)) - s->originX);
+    s->height = std::max(1, static_cast<int>(std::ceil(r.B * mScale)) - s->originY);
+    s->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, s->width, s->height);
+    auto* layer = new ILayer(owner, r, mScale, std::move(s));
+    d.openLayers.push_back(layer);
+    // Drawing continues in the layer until EndLayer.
+    Impl::Target t;
+    t.cr = cairo_create(layer->mSurface->surface);
+    t.layer = layer;
+    d.layers.push_back(t);
+    d.cr = t.cr;
+    cairo_translate(d.cr, -layer->mSurface->originX, -layer->mSurface->originY);
+    cairo_scale(d.cr, mScale, mScale);
+}
+
+void IGraphics::ResumeLayer(ILayerPtr& layer) {
+    if (!layer || !layer->mSurface) return;
+    Impl& d = *mImpl;
+    ILayer* l = layer.release();
+    d.openLayers.push_back(l);
+    Impl::Target t;
+    t.cr = cairo_create(l->mSurface->surface);
+    t.layer = l;
+    d.layers.push_back(t);
+    d.cr = t.cr;
+    cairo_translate(d.cr, -l->mSurface->originX, -l->mSurface->originY);
+    cairo_scale(d.cr, l->mScale, l->mScale);
+}
+
+ILayerPtr IGraphics::EndLayer() {
+    Impl& d = *mImpl;
+    if (d.layers.empty()) return nullptr;
+    Impl::Target t = d.layers.back();
+    d.layers.pop_back();
+    cairo_destroy(t.cr);
+    cairo_surface_flush(t.layer->mSurface->surface);
+    d.openLayers.erase(std::remove(d.openLayers.begin(), d.openLayers.end(), t.layer),
+                       d.openLayers.end());
+    d.cr = d.layers.empty() ? d.mainCr : d.layers.back().cr;
+    return ILayerPtr(t.layer);
+}
+
+void IGraphics::DrawLayer(const ILayerPtr& layer, const IBlend* blend) {
+    if (!layer || !layer->mSurface) return;
+    Impl& d = *mImpl;
+    cairo_t* cr = d.cr;
+    // Pixel offset of the current target inside the window.
+    double ox = 0, oy = 0;
+    if (!d.layers.empty()) {
+        ox = d.layers.back().layer->mSurface->originX;
+        oy = d.layers.back().layer->mSurface->originY;
+    }
+    KeptPath kept(cr);
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, layer->mSurface->surface, layer->mSurface->originX - ox,
+                             layer->mSurface->originY - oy);
+    cairo_set_operator(cr, ToCairoOperator(blend));
+    cairo_paint_with_alpha(cr, BlendWeight(blend));
+    cairo_restore(cr);
+}
+
+} // namespace iplug::igraphics

@@ -1,0 +1,292 @@
+// The NanoVG-style calls, drawn with Cairo on the IGraphics context.
+
+#include "platform/graphics/NanoVGSurface.h"
+
+#include "platform/graphics/GraphicsImpl.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+using iplug::igraphics::IGraphics;
+using iplug::igraphics::NvgState;
+
+namespace {
+
+IGraphics::Impl& ImplOf(NVGcontext* ctx) {
+    return reinterpret_cast<IGraphics*>(ctx)->GetImpl();
+}
+
+cairo_operator_t ToCairo(int op) {
+    switch (op) {
+    case NVG_SOURCE_IN:
+        return CAIRO_OPERATOR_IN;
+    case NVG_SOURCE_OUT:
+        return CAIRO_OPERATOR_OUT;
+    case NVG_ATOP:
+        return CAIRO_OPERATOR_ATOP;
+    case NVG_DESTINATION_OVER:
+        return CAIRO_OPERATOR_DEST_OVER;
+    case NVG_DESTINATION_IN:
+        return CAIRO_OPERATOR_DEST_IN;
+    case NVG_DESTINATION_OUT:
+        return CAIRO_OPERATOR_DEST_OUT;
+    case NVG_DESTINATION_ATOP:
+        return CAIRO_OPERATOR_DEST_ATOP;
+    case NVG_LIGHTER:
+        return CAIRO_OPERATOR_ADD;
+    case NVG_COPY:
+        return CAIRO_OPERATOR_SOURCE;
+    case NVG_XOR:
+        return CAIRO_OPERATOR_XOR;
+    default:
+        return CAIRO_OPERATOR_OVER;
+    }
+}
+
+unsigned Premul(const float c[4]) {
+    return iplug::igraphics::PremultipliedARGB(c[0], c[1], c[2], c[3]);
+}
+
+// Straight RGBA bytes into a premultiplied native ARGB surface.
+void CopyRGBA(cairo_surface_t* s, const unsigned char* rgba) {
+    cairo_surface_flush(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
+        const unsigned char* src = rgba + static_cast<size_t>(y) * static_cast<size_t>(w) * 4;
+        for (int x = 0; x < w; ++x, src += 4) {
+            const unsigned a = src[3];
+            auto pm = [a](unsigned v) { return (v * a + 127) / 255; };
+            row[x] = (a << 24) | (pm(src[0]) << 16) | (pm(src[1]) << 8) | pm(src[2]);
+        }
+    }
+    cairo_surface_mark_dirty(s);
+}
+
+// Device-pixel bounds of the current path within the clip; false when empty.
+bool DeviceBounds(cairo_t* cr, int& x0, int& y0, int& x1, int& y1) {
+    double ax, ay, bx, by, cx0, cy0, cx1, cy1;
+    cairo_fill_extents(cr, &ax, &ay, &bx, &by);
+    cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
+    ax = std::max(ax, cx0), ay = std::max(ay, cy0), bx = std::min(bx, cx1), by = std::min(by, cy1);
+    if (!(bx > ax && by > ay)) return false;
+    cairo_user_to_device(cr, &ax, &ay);
+    cairo_user_to_device(cr, &bx, &by);
+    x0 = static_cast<int>(std::floor(std::min(ax, bx)));
+    y0 = static_cast<int>(std::floor(std::min(ay, by)));
+    x1 = static_cast<int>(std::ceil(std::max(ax, bx)));
+    y1 = static_cast<int>(std::ceil(std::max(ay, by)));
+    return x1 > x0 && y1 > y0;
+}
+
+void FillBoxGradient(IGraphics::Impl& d) {
+    cairo_t* cr = d.cr;
+    const NvgState& s = d.nvg;
+    int x0, y0, x1, y1;
+    if (!DeviceBounds(cr, x0, y0, x1, y1)) return;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    const double scale = std::sqrt(std::fabs(m.xx * m.yy - m.xy * m.yx));
+    double cx = s.xform[4], cy = s.xform[5];
+    cairo_user_to_device(cr, &cx, &cy);
+    auto q = [](double v) { return static_cast<int>(std::lround(v * 64.0)); };
+    iplug::igraphics::BoxShadowCache::Key key{x1 - x0,
+                                              y1 - y0,
+                                              q(cx - x0),
+                                              q(cy - y0),
+                                              q(s.extent[0] * scale),
+                                              q(s.extent[1] * scale),
+                                              q(s.radius * scale),
+                                              q(s.feather * scale),
+                                              Premul(s.inner),
+                                              Premul(s.outer)};
+    cairo_surface_t* picture = d.shadows.Get(key);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, picture, x0, y0);
+    cairo_set_matrix(cr, &m);
+    cairo_set_operator(cr, ToCairo(s.compositeOp));
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_fill_preserve(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+}
+
+void FillImage(IGraphics::Impl& d) {
+    cairo_t* cr = d.cr;
+    const NvgState& s = d.nvg;
+    auto it = d.images.find(s.image);
+    if (it == d.images.end()) return;
+    cairo_surface_t* image = it->second;
+    const double iw = cairo_image_surface_get_width(image);
+    const double ih = cairo_image_surface_get_height(image);
+    if (s.extent[0] == 0.f || s.extent[1] == 0.f) return;
+    cairo_matrix_t toUser, toPattern, stretch;
+    cairo_matrix_init(&toUser, s.xform[0], s.xform[1], s.xform[2], s.xform[3], s.xform[4],
+                      s.xform[5]);
+    if (cairo_matrix_invert(&toUser) != CAIRO_STATUS_SUCCESS) return;
+    cairo_matrix_init_scale(&stretch, iw / s.extent[0], ih / s.extent[1]);
+    cairo_matrix_multiply(&toPattern, &toUser, &stretch);
+    cairo_pattern_t* p = cairo_pattern_create_for_surface(image);
+    cairo_pattern_set_matrix(p, &toPattern);
+    cairo_pattern_set_filter(p, CAIRO_FILTER_BILINEAR);
+    cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
+    cairo_set_source(cr, p);
+    cairo_pattern_destroy(p);
+    cairo_set_operator(cr, ToCairo(s.compositeOp));
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    const float alpha = std::clamp(s.inner[3], 0.f, 1.f);
+    if (alpha >= 1.f) {
+        cairo_fill_preserve(cr);
+    } else {
+        cairo_save(cr);
+        cairo_clip_preserve(cr);
+        cairo_paint_with_alpha(cr, alpha);
+        cairo_restore(cr);
+    }
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+}
+
+} // namespace
+
+void* IGraphics::GetDrawContext() {
+    return reinterpret_cast<NVGcontext*>(this);
+}
+
+NVGcolor nvgRGB(unsigned char r, unsigned char g, unsigned char b) {
+    return nvgRGBA(r, g, b, 255);
+}
+
+NVGcolor nvgRGBA(unsigned char r, unsigned char g, unsigned char b, unsigned char a) {
+    return NVGcolor{r / 255.f, g / 255.f, b / 255.f, a / 255.f};
+}
+
+NVGcolor nvgRGBf(float r, float g, float b) {
+    return NVGcolor{r, g, b, 1.f};
+}
+NVGcolor nvgRGBAf(float r, float g, float b, float a) {
+    return NVGcolor{r, g, b, a};
+}
+
+NVGpaint nvgBoxGradient(NVGcontext*, float x, float y, float w, float h, float r, float f,
+                        NVGcolor icol, NVGcolor ocol) {
+    NVGpaint p{};
+    p.xform[0] = 1.f, p.xform[3] = 1.f;
+    p.xform[4] = x + 0.5f * w;
+    p.xform[5] = y + 0.5f * h;
+    p.extent[0] = 0.5f * w;
+    p.extent[1] = 0.5f * h;
+    p.radius = r;
+    p.feather = std::max(1.f, f);
+    p.innerColor = icol;
+    p.outerColor = ocol;
+    p.image = 0;
+    return p;
+}
+
+NVGpaint nvgImagePattern(NVGcontext*, float ox, float oy, float ex, float ey, float angle,
+                         int image, float alpha) {
+    NVGpaint p{};
+    const float c = std::cos(angle), s = std::sin(angle);
+    p.xform[0] = c, p.xform[1] = s, p.xform[2] = -s, p.xform[3] = c;
+    p.xform[4] = ox, p.xform[5] = oy;
+    p.extent[0] = ex;
+    p.extent[1] = ey;
+    p.image = image;
+    p.innerColor = p.outerColor = NVGcolor{1.f, 1.f, 1.f, alpha};
+    return p;
+}
+
+void nvgBeginPath(NVGcontext* ctx) {
+    cairo_new_path(ImplOf(ctx).cr);
+}
+
+void nvgRect(NVGcontext* ctx, float x, float y, float w, float h) {
+    cairo_rectangle(ImplOf(ctx).cr, x, y, w, h);
+}
+
+void nvgFillColor(NVGcontext* ctx, NVGcolor color) {
+    NvgState& s = ImplOf(ctx).nvg;
+    s.hasPaint = true;
+    s.image = 0;
+    s.radius = 0.f;
+    s.feather = 1.f;
+    const float c[4] = {color.r, color.g, color.b, color.a};
+    std::memcpy(s.inner, c, sizeof c);
+    std::memcpy(s.outer, c, sizeof c);
+}
+
+void nvgFillPaint(NVGcontext* ctx, NVGpaint paint) {
+    NvgState& s = ImplOf(ctx).nvg;
+    s.hasPaint = true;
+    std::memcpy(s.xform, paint.xform, sizeof s.xform);
+    s.extent[0] = paint.extent[0];
+    s.extent[1] = paint.extent[1];
+    s.radius = paint.radius;
+    s.feather = paint.feather;
+    const float in[4] = {paint.innerColor.r, paint.innerColor.g, paint.innerColor.b,
+                         paint.innerColor.a};
+    const float out[4] = {paint.outerColor.r, paint.outerColor.g, paint.outerColor.b,
+                          paint.outerColor.a};
+    std::memcpy(s.inner, in, sizeof in);
+    std::memcpy(s.outer, out, sizeof out);
+    s.image = paint.image;
+}
+
+void nvgGlobalCompositeOperation(NVGcontext* ctx, int op) {
+    ImplOf(ctx).nvg.compositeOp = op;
+}
+
+void nvgFill(NVGcontext* ctx) {
+    IGraphics::Impl& d = ImplOf(ctx);
+    NvgState& s = d.nvg;
+    if (!s.hasPaint) nvgFillColor(ctx, nvgRGBA(255, 255, 255, 255));
+    if (s.image != 0) {
+        FillImage(d);
+    } else if (std::memcmp(s.inner, s.outer, sizeof s.inner) == 0) {
+        cairo_set_source_rgba(d.cr, s.inner[0], s.inner[1], s.inner[2], s.inner[3]);
+        cairo_set_operator(d.cr, ToCairo(s.compositeOp));
+        cairo_set_fill_rule(d.cr, CAIRO_FILL_RULE_WINDING);
+        cairo_fill_preserve(d.cr);
+        cairo_set_operator(d.cr, CAIRO_OPERATOR_OVER);
+    } else {
+        FillBoxGradient(d);
+    }
+}
+
+int nvgCreateImageRGBA(NVGcontext* ctx, int w, int h, int, const unsigned char* data) {
+    if (w <= 0 || h <= 0 || w > 16384 || h > 16384) return 0;
+    IGraphics::Impl& d = ImplOf(ctx);
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return 0;
+    }
+    if (data) CopyRGBA(s, data);
+    const int id = d.nextImage++;
+    d.images[id] = s;
+    return id;
+}
+
+void nvgUpdateImage(NVGcontext* ctx, int image, const unsigned char* data) {
+    IGraphics::Impl& d = ImplOf(ctx);
+    auto it = d.images.find(image);
+    if (it != d.images.end() && data) CopyRGBA(it->second, data);
+}
+
+void nvgImageSize(NVGcontext* ctx, int image, int* w, int* h) {
+    IGraphics::Impl& d = ImplOf(ctx);
+    auto it = d.images.find(image);
+    const bool found = it != d.images.end();
+    if (w) *w = found ? cairo_image_surface_get_width(it->second) : 0;
+    if (h) *h = found ? cairo_image_surface_get_height(it->second) : 0;
+}
+
+void nvgDeleteImage(NVGcontext* ctx, int image) {
+    IGraphics::Impl& d = ImplOf(ctx);
+    auto it = d.images.find(image);
+    if (it == d.images.end()) return;
+    cairo_surface_destroy(it->second);
+    d.images.erase(it);
+}

@@ -1,0 +1,151 @@
+// SVG documents parsed with librsvg and drawn through Cairo. With an override
+// colour the document is rendered into an alpha mask at the size it is drawn
+// (kept for the next frame) and the colour is painted through it.
+
+#include "platform/graphics/GraphicsImpl.h"
+
+#include <librsvg/rsvg.h>
+
+#include <algorithm>
+#include <cmath>
+#include <list>
+
+namespace iplug::igraphics {
+
+namespace {
+constexpr size_t kMaxMasksPerDocument = 8;
+// Documents larger than this are refused rather than rendered.
+constexpr double kMaxDocumentSide = 16384.0;
+} // namespace
+
+struct ISVG::Document {
+    RsvgHandle* handle = nullptr;
+    double width = 0.0, height = 0.0;
+
+    struct Mask {
+        int w, h, fx, fy; // size in pixels and sub-pixel offset in 1/8 pixel
+        cairo_surface_t* surface;
+    };
+    std::list<Mask> masks; // most recent first
+
+    ~Document() {
+        for (Mask& m : masks) cairo_surface_destroy(m.surface);
+        if (handle) g_object_unref(handle);
+    }
+
+    cairo_surface_t* GetMask(int w, int h, int fx, int fy) {
+        for (auto it = masks.begin(); it != masks.end(); ++it) {
+            if (it->w == w && it->h == h && it->fx == fx && it->fy == fy) {
+                masks.splice(masks.begin(), masks, it);
+                return it->surface;
+            }
+        }
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, w + 1, h + 1);
+        cairo_t* cr = cairo_create(s);
+        RsvgRectangle viewport{fx / 8.0, fy / 8.0, static_cast<double>(w), static_cast<double>(h)};
+        rsvg_handle_render_document(handle, cr, &viewport, nullptr);
+        cairo_destroy(cr);
+        cairo_surface_flush(s);
+        masks.push_front({w, h, fx, fy, s});
+        if (masks.size() > kMaxMasksPerDocument) {
+            cairo_surface_destroy(masks.back().surface);
+            masks.pop_back();
+        }
+        return s;
+    }
+};
+
+float ISVG::W() const {
+    return mDoc ? static_cast<float>(mDoc->width) : 0.f;
+}
+float ISVG::H() const {
+    return mDoc ? static_cast<float>(mDoc->height) : 0.f;
+}
+
+ISVG IGraphics::LoadSVG(const char* name, const void* data, int size, const char*, float dpi) {
+    const std::string key = name ? name : "";
+    auto it = mImpl->svgs.find(key);
+    if (it != mImpl->svgs.end()) return it->second;
+
+    ISVG result;
+    if (data && size > 0) {
+        GError* error = nullptr;
+        RsvgHandle* handle = rsvg_handle_new_from_data(static_cast<const guint8*>(data),
+                                                       static_cast<gsize>(size), &error);
+        if (error) g_error_free(error);
+        if (handle) {
+            rsvg_handle_set_dpi(handle, dpi > 0.f ? dpi : 72.0);
+            double w = 0.0, h = 0.0;
+            if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h)) {
+                // No absolute size: fall back to the view box.
+                gboolean hasW, hasH, hasViewBox;
+                RsvgLength lw, lh;
+                RsvgRectangle viewBox;
+                rsvg_handle_get_intrinsic_dimensions(handle, &hasW, &lw, &hasH, &lh, &hasViewBox,
+                                                     &viewBox);
+                if (hasViewBox) {
+                    w = viewBox.width;
+                    h = viewBox.height;
+                }
+            }
+            if (w > 0.0 && h > 0.0 && w <= kMaxDocumentSide && h <= kMaxDocumentSide) {
+                auto doc = std::make_shared<ISVG::Document>();
+                doc->handle = handle;
+                doc->width = w;
+                doc->height = h;
+                result = ISVG(std::move(doc));
+            } else {
+                g_object_unref(handle);
+            }
+        }
+    }
+    mImpl->svgs.emplace(key, result);
+    return result;
+}
+
+void IGraphics::DrawSVG(const ISVG& svg, const IRECT& bounds, const IBlend* blend,
+                        const IColor* strokeColor, const IColor* fillColor) {
+    if (!svg.IsValid() || bounds.Empty()) return;
+    Impl& d = *mImpl;
+    cairo_t* cr = d.cr;
+    ISVG::Document& doc = *svg.mDoc;
+    const IColor* color = fillColor ? fillColor : strokeColor;
+
+    if (!color) {
+        cairo_save(cr);
+        cairo_set_operator(cr, ToCairoOperator(blend));
+        if (BlendWeight(blend) < 1.f) cairo_push_group(cr);
+        RsvgRectangle viewport{bounds.L, bounds.T, bounds.W(), bounds.H()};
+        rsvg_handle_render_document(doc.handle, cr, &viewport, nullptr);
+        if (BlendWeight(blend) < 1.f) {
+            cairo_pop_group_to_source(cr);
+            cairo_paint_with_alpha(cr, BlendWeight(blend));
+        }
+        cairo_restore(cr);
+        return;
+    }
+
+    // Place the mask on the pixel grid of the current target.
+    double x0 = bounds.L, y0 = bounds.T, x1 = bounds.R, y1 = bounds.B;
+    cairo_user_to_device(cr, &x0, &y0);
+    cairo_user_to_device(cr, &x1, &y1);
+    const double w = std::fabs(x1 - x0), h = std::fabs(y1 - y0);
+    if (w < 0.5 || h < 0.5 || w > kMaxDocumentSide || h > kMaxDocumentSide) return;
+    const double left = std::min(x0, x1), top = std::min(y0, y1);
+    const double ox = std::floor(left), oy = std::floor(top);
+    const int fx = static_cast<int>(std::lround((left - ox) * 8.0)) % 8;
+    const int fy = static_cast<int>(std::lround((top - oy) * 8.0)) % 8;
+    const int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
+    cairo_surface_t* mask = doc.GetMask(std::max(iw, 1), std::max(ih, 1), fx, fy);
+
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    cairo_identity_matrix(cr);
+    SetSourceColor(cr, *color, BlendWeight(blend));
+    cairo_set_operator(cr, ToCairoOperator(blend));
+    cairo_mask_surface(cr, mask, ox, oy);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_set_matrix(cr, &m);
+}
+
+} // namespace iplug::igraphics

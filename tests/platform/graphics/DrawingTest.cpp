@@ -1,0 +1,306 @@
+// Rendered pixels of the drawing calls, the path and clip rules, blends, layers
+// and the NanoVG-style calls.
+
+#include "TestControls.h"
+
+#include "platform/graphics/NanoVGSurface.h"
+#include "platform/graphics/OffscreenGraphics.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace orvat::test {
+namespace {
+
+// Draws one function into a fresh context and returns it after one frame.
+struct Canvas {
+    explicit Canvas(RecordingControl::DrawFunc draw, float scale = 1.f, int w = 100, int h = 100)
+        : off(w, h, scale) {
+        control = static_cast<RecordingControl*>(
+            off.Graphics().AttachControl(new RecordingControl(IRECT(0, 0, w, h), std::move(draw))));
+        off.Frame();
+    }
+    IColor At(int x, int y) const { return off.Pixel(x, y); }
+    OffscreenGraphics off;
+    RecordingControl* control;
+};
+
+bool Near(const IColor& a, const IColor& b, int tolerance = 2) {
+    return std::abs(a.A - b.A) <= tolerance && std::abs(a.R - b.R) <= tolerance &&
+           std::abs(a.G - b.G) <= tolerance && std::abs(a.B - b.B) <= tolerance;
+}
+
+TEST(Drawing, FilledRectangleCoversItsPixelsAtEveryScale) {
+    const IRECT box(10, 20, 30, 30);
+    struct Case {
+        float scale;
+        IRECT rect;
+        int x, y, alpha;
+    } cases[] = {
+        {1.f, box, 10, 20, 255},
+        {1.f, box, 9, 20, 0},
+        {1.f, box, 29, 29, 255},
+        {1.f, box, 30, 29, 0},
+        {1.f, box, 29, 30, 0}, // right and bottom are outside
+        {1.5f, box, 15, 30, 255},
+        {1.5f, box, 14, 30, 0}, // 10 * 1.5 = 15
+        {1.5f, box, 44, 44, 255},
+        {1.5f, box, 45, 44, 0},                       // 30 * 1.5 = 45
+        {1.5f, IRECT(10.5f, 20, 30, 30), 15, 35, 64}, // edge at 15.75: a quarter covered
+    };
+    for (const Case& k : cases) {
+        const IRECT r = k.rect;
+        Canvas c([r](IGraphics& g, RecordingControl&) { g.FillRect(COLOR_GREEN, r); }, k.scale);
+        const IColor p = c.At(k.x, k.y);
+        EXPECT_NEAR(p.A, k.alpha, 2) << "scale " << k.scale << " at " << k.x << "," << k.y;
+        if (p.A == 255) {
+            EXPECT_EQ(p, COLOR_GREEN);
+        }
+    }
+}
+
+TEST(Drawing, DrawCallsClipToTheControlRectangle) {
+    OffscreenGraphics off(100, 100, 1.f);
+    off.Graphics().AttachControl(
+        new RecordingControl(IRECT(20, 20, 40, 40), [](IGraphics& g, RecordingControl&) {
+            g.FillRect(COLOR_RED, IRECT(0, 0, 100, 100));
+        }));
+    off.Frame();
+    EXPECT_EQ(off.Pixel(30, 30), COLOR_RED);
+    EXPECT_EQ(off.Pixel(19, 30).A, 0);
+    EXPECT_EQ(off.Pixel(40, 30).A, 0);
+}
+
+TEST(Drawing, ClipRegionKeepsThePathForAnotherStroke) {
+    // One path, stroked once clipped to the left half, once to the right half.
+    Canvas c([](IGraphics& g, RecordingControl&) {
+        g.PathClear();
+        g.PathMoveTo(10, 50);
+        g.PathLineTo(90, 50);
+        g.PathClipRegion(IRECT(0, 0, 50, 100));
+        g.PathStroke(IPattern(COLOR_RED), 4, IStrokeOptions(true));
+        g.PathClipRegion(IRECT(50, 0, 100, 100));
+        g.PathStroke(IPattern(COLOR_BLUE), 4, IStrokeOptions(false));
+        g.PathClipRegion(IRECT(0, 0, 100, 100));
+        g.PathStroke(IPattern(COLOR_GREEN), 4); // consumed: draws nothing
+    });
+    EXPECT_EQ(c.At(30, 50), COLOR_RED);
+    EXPECT_EQ(c.At(70, 50), COLOR_BLUE);
+    EXPECT_EQ(c.At(30, 45).A, 0);
+}
+
+TEST(Drawing, EmptyClipDrawsNothing) {
+    Canvas c([](IGraphics& g, RecordingControl&) {
+        g.PathClipRegion(IRECT());
+        g.FillRect(COLOR_RED, IRECT(0, 0, 100, 100));
+        g.DrawText(IText(14), "Hello", IRECT(0, 0, 100, 100));
+        g.FillCircle(COLOR_RED, 50, 50, 30);
+    });
+    for (int y = 0; y < 100; y += 7)
+        for (int x = 0; x < 100; x += 7) ASSERT_EQ(c.At(x, y).A, 0) << x << "," << y;
+}
+
+TEST(Drawing, ClipRegionStaysInsideTheControl) {
+    OffscreenGraphics off(100, 100, 1.f);
+    off.Graphics().AttachControl(
+        new RecordingControl(IRECT(20, 20, 40, 40), [](IGraphics& g, RecordingControl&) {
+            g.PathClipRegion(IRECT(0, 0, 2000, 2000));
+            g.FillRect(COLOR_RED, IRECT(0, 0, 100, 100));
+        }));
+    off.Frame();
+    EXPECT_EQ(off.Pixel(30, 30), COLOR_RED);
+    EXPECT_EQ(off.Pixel(50, 30).A, 0);
+}
+
+TEST(Drawing, AddBlendSumsTheChannels) {
+    Canvas c([](IGraphics& g, RecordingControl&) {
+        g.FillRect(IColor(255, 100, 50, 0), IRECT(0, 0, 100, 100));
+        const IBlend add(EBlend::Add, 1);
+        g.DrawLine(IColor(255, 100, 100, 100), 0, 50.5f, 100, 50.5f, &add, 1);
+    });
+    EXPECT_TRUE(Near(c.At(10, 50), IColor(255, 200, 150, 100))) << c.At(10, 50).R;
+    EXPECT_TRUE(Near(c.At(10, 40), IColor(255, 100, 50, 0)));
+}
+
+TEST(Drawing, BlendWeightScalesTheSourceAlpha) {
+    Canvas c([](IGraphics& g, RecordingControl&) {
+        const IBlend half(EBlend::SrcOver, 0.5f);
+        g.FillRect(COLOR_WHITE, IRECT(0, 0, 100, 100), &half);
+    });
+    EXPECT_NEAR(c.At(50, 50).A, 128, 1);
+}
+
+// Erases with destination-out inside a layer that persists between frames.
+class FadingLayer : public IControl {
+public:
+    using IControl::IControl;
+    void Draw(IGraphics& g) override {
+        if (!g.CheckLayer(mLayer)) {
+            ++layersMade;
+            g.StartLayer(this, mRECT);
+        } else {
+            g.ResumeLayer(mLayer);
+        }
+        const IBlend erase(EBlend::DstOut, 1);
+        g.FillRect(IColor(128, 0, 0, 0), mRECT, &erase);
+        if (paint) g.FillRect(COLOR_WHITE, IRECT(mRECT.L, mRECT.T, mRECT.L + 10, mRECT.B));
+        paint = false;
+        mLayer = g.EndLayer();
+        g.DrawLayer(mLayer);
+    }
+    ILayerPtr mLayer;
+    bool paint = true;
+    int layersMade = 0;
+};
+
+TEST(Drawing, DestinationOutFadesAPersistentLayer) {
+    OffscreenGraphics off(100, 100, 1.f);
+    auto* c = static_cast<FadingLayer*>(
+        off.Graphics().AttachControl(new FadingLayer(IRECT(20, 20, 60, 60))));
+    off.Frame();
+    EXPECT_EQ(off.Pixel(25, 30), COLOR_WHITE);
+    // Every later frame halves what the layer kept: the layer survived.
+    int expected = 255;
+    for (int frame = 0; frame < 3; ++frame) {
+        c->SetDirty(false);
+        off.Frame();
+        expected = expected * 127 / 255;
+        EXPECT_NEAR(off.Pixel(25, 30).A, expected, 2) << frame;
+    }
+    EXPECT_EQ(c->layersMade, 1);
+
+    // A moved control or a new scale needs a new layer.
+    c->mRECT = IRECT(30, 20, 70, 60);
+    c->SetDirty(false);
+    off.Frame();
+    EXPECT_EQ(c->layersMade, 2);
+    off.Graphics().Resize(100, 100, 2.f, false);
+    off.Frame();
+    EXPECT_EQ(c->layersMade, 3);
+}
+
+TEST(Drawing, RoundRectRadiusRules) {
+    Canvas c([](IGraphics& g, RecordingControl&) {
+        g.FillRoundRect(COLOR_RED, IRECT(0, 0, 40, 40), 0);    // square corners
+        g.FillRoundRect(COLOR_RED, IRECT(50, 0, 90, 20), 100); // limited to a half-height pill
+        g.FillRoundRect(COLOR_RED, IRECT(0, 50, 40, 90), 10);
+    });
+    EXPECT_EQ(c.At(0, 0), COLOR_RED);
+    EXPECT_EQ(c.At(70, 10), COLOR_RED);
+    EXPECT_EQ(c.At(51, 1).A, 0); // pill end
+    EXPECT_EQ(c.At(60, 10), COLOR_RED);
+    EXPECT_EQ(c.At(1, 51).A, 0); // rounded corner
+    EXPECT_EQ(c.At(20, 51), COLOR_RED);
+}
+
+TEST(Drawing, ArcAnglesStartUpAndRunClockwise) {
+    // A quarter arc from 0 (up) to 90 (right).
+    Canvas c([](IGraphics& g, RecordingControl&) {
+        g.DrawArc(COLOR_RED, 50, 50, 30, 0, 90, nullptr, 4);
+    });
+    EXPECT_GT(c.At(50 + 21, 50 - 21).A, 200); // at 45 degrees
+    EXPECT_EQ(c.At(50 - 21, 50 - 21).A, 0);   // -45 degrees is not drawn
+    EXPECT_EQ(c.At(50 + 21, 50 + 21).A, 0);   // 135 degrees is not drawn
+}
+
+TEST(Drawing, LinearGradientPadsBeyondItsEnds) {
+    Canvas c([](IGraphics& g, RecordingControl&) {
+        g.PathRect(IRECT(0, 0, 100, 100));
+        g.PathFill(IPattern::CreateLinearGradient(
+            0, 40, 0, 60, {IColorStop(COLOR_WHITE, 0), IColorStop(COLOR_BLACK, 1)}));
+    });
+    EXPECT_EQ(c.At(50, 10), COLOR_WHITE);
+    EXPECT_EQ(c.At(50, 90), COLOR_BLACK);
+    EXPECT_NEAR(c.At(50, 50).R, 128, 8);
+
+    // Fading to transparent: the opaque side pads, the transparent side is empty.
+    Canvas fade([](IGraphics& g, RecordingControl&) {
+        g.PathRect(IRECT(0, 0, 100, 100));
+        g.PathStroke(
+            IPattern::CreateLinearGradient(
+                0, 40, 0, 60, {IColorStop(COLOR_WHITE, 0), IColorStop(COLOR_TRANSPARENT, 1)}),
+            200);
+    });
+    EXPECT_EQ(fade.At(50, 10), COLOR_WHITE);
+    EXPECT_NEAR(fade.At(50, 50).A, 128, 8);
+    EXPECT_NEAR(fade.At(50, 41).A, 242, 8);
+    EXPECT_EQ(fade.At(50, 70).A, 0);
+}
+
+TEST(Drawing, BoxGradientShadowFollowsTheRoundedBox) {
+    // Box (20, 20, 60, 60), radius 10, feather 8: full inside, half at the edge,
+    // nothing a half feather outside it.
+    Canvas c([](IGraphics& g, RecordingControl&) {
+        NVGcontext* vg = static_cast<NVGcontext*>(g.GetDrawContext());
+        NVGpaint p =
+            nvgBoxGradient(vg, 20, 20, 40, 40, 10, 8, nvgRGBA(0, 0, 0, 255), nvgRGBA(0, 0, 0, 0));
+        nvgBeginPath(vg);
+        nvgRect(vg, 16, 16, 48, 48);
+        nvgFillPaint(vg, p);
+        nvgGlobalCompositeOperation(vg, NVG_SOURCE_OVER);
+        nvgFill(vg);
+        nvgBeginPath(vg);
+    });
+    EXPECT_EQ(c.At(40, 40).A, 255);
+    EXPECT_NEAR(c.At(40, 20).A, 128, 20); // pixel centre 0.5 inside the edge
+    EXPECT_NEAR(c.At(40, 16).A, 0, 20);
+    EXPECT_EQ(c.At(40, 10).A, 0); // outside the filled rectangle
+    // The corner is rounder than the sides: at the box corner the shadow is fainter.
+    EXPECT_LT(c.At(21, 21).A, c.At(40, 21).A);
+}
+
+TEST(Drawing, BoxGradientIsTheSameAtEveryPositionAndFrame) {
+    // The cached picture must track where it is drawn.
+    auto shadow = [](float x) {
+        return [x](IGraphics& g, RecordingControl&) {
+            NVGcontext* vg = static_cast<NVGcontext*>(g.GetDrawContext());
+            nvgBeginPath(vg);
+            nvgRect(vg, x - 4, 16, 48, 48);
+            nvgFillPaint(vg, nvgBoxGradient(vg, x, 20, 40, 40, 6, 8, nvgRGBA(0, 0, 0, 200),
+                                            nvgRGBA(0, 0, 0, 0)));
+            nvgFill(vg);
+        };
+    };
+    Canvas a(shadow(10), 1.f, 200, 100);
+    Canvas b(shadow(110), 1.f, 200, 100);
+    for (int y = 14; y < 66; y += 3)
+        for (int x = 4; x < 56; x += 3) ASSERT_EQ(a.At(x, y), b.At(x + 100, y)) << x << "," << y;
+}
+
+TEST(Drawing, ImagePatternStretchesAnRGBAImage) {
+    Canvas c([](IGraphics& g, RecordingControl&) {
+        NVGcontext* vg = static_cast<NVGcontext*>(g.GetDrawContext());
+        // 2x1 image: red then blue.
+        const unsigned char rgba[] = {255, 0, 0, 255, 0, 0, 255, 255};
+        const int image = nvgCreateImageRGBA(vg, 2, 1, 0, rgba);
+        ASSERT_GT(image, 0);
+        nvgBeginPath(vg);
+        nvgRect(vg, 0, 0, 100, 50);
+        nvgFillPaint(vg, nvgImagePattern(vg, 0, 0, 100, 50, 0, image, 1));
+        nvgFill(vg);
+        const unsigned char green[] = {0, 255, 0, 255, 0, 255, 0, 255};
+        nvgUpdateImage(vg, image, green);
+        nvgBeginPath(vg);
+        nvgRect(vg, 0, 50, 100, 50);
+        nvgFillPaint(vg, nvgImagePattern(vg, 0, 50, 100, 50, 0, image, 1));
+        nvgFill(vg);
+    });
+    EXPECT_EQ(c.At(5, 25), COLOR_RED);
+    EXPECT_EQ(c.At(95, 25), COLOR_BLUE);
+    EXPECT_EQ(c.At(50, 75), COLOR_GREEN);
+}
+
+TEST(Drawing, NanoVGBeginPathClearsTheSharedPath) {
+    Canvas c([](IGraphics& g, RecordingControl&) {
+        g.PathRect(IRECT(0, 0, 50, 50));
+        nvgBeginPath(static_cast<NVGcontext*>(g.GetDrawContext()));
+        g.PathRect(IRECT(50, 50, 100, 100));
+        g.PathFill(IPattern(COLOR_RED));
+    });
+    EXPECT_EQ(c.At(25, 25).A, 0);
+    EXPECT_EQ(c.At(75, 75), COLOR_RED);
+}
+
+} // namespace
+} // namespace orvat::test

@@ -1,0 +1,46 @@
+// The rectangle arithmetic that widgets lean on.
+
+#include "platform/graphics/IGraphicsStructs.h"
+
+#include <gtest/gtest.h>
+
+namespace orvat::test {
+namespace {
+
+using iplug::igraphics::IRECT;
+
+TEST(Rect, ContainsIsHalfOpenAndFalseForTheZeroRectangle) {
+    const IRECT r(10, 20, 30, 40);
+    struct Case {
+        float x, y;
+        bool inside;
+    } cases[] = {{10, 20, true},
+                 {29.99f, 39.99f, true},
+                 {30, 25, false},
+                 {15, 40, false},
+                 {9.99f, 25, false}};
+    for (const Case& k : cases) EXPECT_EQ(r.Contains(k.x, k.y), k.inside) << k.x << "," << k.y;
+    EXPECT_FALSE(IRECT().Contains(0, 0));
+}
+
+TEST(Rect, UnionIgnoresEmptyOperandsAndIntersectCanBeEmpty) {
+    const IRECT a(0, 0, 10, 10), b(5, 5, 20, 15);
+    EXPECT_EQ(IRECT::Union(a, b), IRECT(0, 0, 20, 15));
+    EXPECT_EQ(IRECT::Union(IRECT(), b), b);
+    EXPECT_EQ(a.Union(IRECT()), a);
+    EXPECT_EQ(a.Intersect(b), IRECT(5, 5, 10, 10));
+    EXPECT_TRUE(a.Intersect(IRECT(10, 0, 20, 10)).Empty()) << "touching is not overlapping";
+}
+
+TEST(Rect, Helpers) {
+    const IRECT r(10, 20, 50, 40);
+    EXPECT_EQ(r.GetPadded(-2), IRECT(12, 22, 48, 38));
+    EXPECT_EQ(r.GetCentredInside(10, 4), IRECT(25, 28, 35, 32));
+    EXPECT_EQ(r.GetFromTop(5), IRECT(10, 20, 50, 25));
+    EXPECT_EQ(r.GetFromRight(5), IRECT(45, 20, 50, 40));
+    EXPECT_EQ(IRECT(0.5f, 1.49f, -0.5f, 2.5f).GetRounded(), IRECT(1, 1, 0, 3));
+    EXPECT_EQ(IRECT(5, 5, 1, 1).GetNormalized(), IRECT(1, 1, 5, 5));
+}
+
+} // namespace
+} // namespace orvat::test
