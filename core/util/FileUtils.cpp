@@ -14,6 +14,23 @@ char AsciiUpper(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+// Whether the folder dir + child (a relative path ending in '/') is the same
+// folder as one the scan is already inside: a link back up the tree would
+// otherwise make the walk multiply at every level.
+bool LeadsBackUp(const std::string& dir, const std::string& child) {
+    std::error_code ec;
+    const std::filesystem::path target =
+        std::filesystem::canonical(platform::ToSystemPath(dir + child), ec);
+    if (ec) return true; // a folder that cannot be resolved cannot be scanned either
+    for (size_t at = 0;; ++at) {
+        const std::string ancestor = dir + child.substr(0, at);
+        if (std::filesystem::canonical(platform::ToSystemPath(ancestor), ec) == target && !ec)
+            return true;
+        at = child.find('/', at);
+        if (at == std::string::npos || at + 1 >= child.size()) return false;
+    }
+}
+
 } // namespace
 
 bool FileExists(std::string path) {
