@@ -7,7 +7,9 @@
 // first, then the others in index order, mapped through `hostParams` and each
 // parameter's `hostIndex`.
 
+#include "core/engine/VuskFxChannel.h"
 #include "core/params/Param.h"
+#include "core/util/RelaxedAtomic.h"
 
 #include <cstdint>
 #include <vector>
@@ -104,6 +106,84 @@ public:
     // told). Missing bytes leave parameters as they are. Returns 217.
     int UnserializeParams(const uint8_t* buf, int size);
 
+    // ---- Processing chain ----------------------------------------------------
+    //
+    // Lifecycle: construct → Init(rate, channels) → any number of ProcessBlock
+    // calls, with Reset between runs. Init allocates; nothing after it does.
+    // The first stretch after Init or Reset takes every design at once, and
+    // after Init or Reset(true) also every parameter value and stage target.
+
+    static constexpr int kStretch = 64;         // longest stretch processed at once
+    static constexpr int kCaptureLength = 8192; // samples per amp capture ring
+
+    // 2×2 matrix stored row by row: (a, b) → (m0·a + m1·b, m2·a + m3·b).
+    struct Matrix2 {
+        float target[4];
+        float current[4];
+    };
+
+    // Amp stage input (after mid/side and the emphasis before the shaper) and
+    // output (before the DC blocker), per channel; read by the editor's meters
+    // behind `captureWritePos`.
+    std::vector<std::vector<float>> ampInCapture;
+    std::vector<std::vector<float>> ampOutCapture;
+    RelaxedAtomic<int64_t> captureWritePos = 0;          // samples written since capture started
+    RelaxedAtomic<uint8_t> captureEnabled = 0;           // set and cleared by the plug-in
+    float smoothingHz = 50.0f;                           // corner of the parameter smoothing
+    RelaxedAtomic<float> autoGain[2] = {1.0f, 1.0f};     // the Amp stage's level factor per channel
+    float smoothed[kNumParams] = {};                     // S: values smoothed once per stretch
+    float stageParams[2][kNumParams] = {};               // ST: glided per sample toward the targets
+    float fluxOffsetL[kNumParams] = {};                  // flux offsets of channel 0
+    float fluxOffsetR[kNumParams] = {};                  // flux offsets of channel 1
+    Matrix2 encodeMatrix = {{1, 0, 0, 1}, {1, 0, 0, 1}}; // before the Amp stage
+    Matrix2 decodeMatrix = {{1, 0, 0, 1}, {1, 0, 0, 1}}; // after it
+    VuskFxChannel channels[2];
+    float dcBlockAmount = 0.0f;
+    uint8_t jumpToTargets = 0; // the next stretch's designs take effect at once
+    uint8_t noSmoothing = 0;   // the next stretch takes values and targets at once
+    float sampleRate = 0.0f;
+    int32_t initMarker = 0; // 12345 once Init or Reset has run
+    uint32_t fluxNoiseState = 1;
+
+    // [setup] Prepares for a rate and 1 or 2 channels: cabinet rings, capture
+    // rings, channel reset, and the jump and no-smoothing flags.
+    void Init(float sampleRate, int nChannels);
+    // [audio or setup thread] Clears the channels' state; the next stretch
+    // takes designs at once and, with noSmoothing, values at once.
+    void Reset(bool noSmoothing) noexcept;
+    // [audio thread] Runs the chain on nChannels (1 or 2) channels of nFrames
+    // samples, cut into stretches of at most 64; in and out may be the same
+    // buffers. nFrames 0 refreshes the filter and speaker designs only (the
+    // buffer lists are then not read and may be null).
+    void ProcessBlock(float** in, float** out, int nChannels, int nFrames) noexcept;
+    // Sets gains[0..n) to the magnitude squared at the normalised freqs of
+    // channel `channel`'s filters: which 0 the eight cut sections, 1 the
+    // emphasis before the shaper, anything else the emphasis after it;
+    // `analog` evaluates the prototypes instead of the digital sections.
+    void GetFilterResponse(const float* freqs, float* gains, int n, int which, bool analog,
+                           int channel) const noexcept;
+
 private:
+    void ResetChannels() noexcept;
+    void DesignPerCall(const float* P) noexcept;
+    void ProcessStretch(float** in, float** out, int nChannels, int pos, int n, const float* P,
+                        float wet) noexcept;
+
+    // Per-call scratch of the processing (no allocation on the audio thread).
+    float mTargets[2][kNumParams] = {};    // T: stage targets of the current stretch
+    float mWork[2][kStretch] = {};         // the chain works in place here
+    float mResidue[2][kStretch] = {};      // what the filters removed
+    float mAmpDc[2] = {};                  // shaper output at each operating point
+    float mCoef10 = 0.0f, mCoef100 = 0.0f; // one-pole coefficients at 10 and 100 Hz
+    FluxCallValues mFlux = {};
+    int mLowSections = 1, mHighSections = 1; // cut sections run this call
+    int mInitChannels = 0;
+
     void DefineParams();
 };
+
+// Copies n samples of the first nChannels buffers into their rings from
+// writePos modulo the ring length, wrapping to the start; rings beyond
+// nChannels keep their contents.
+void WriteCaptureRing(std::vector<std::vector<float>>& rings, int64_t writePos, float* const* bufs,
+                      int nChannels, int n) noexcept;

@@ -1,0 +1,43 @@
+#pragma once
+// The cabinet: a small feedback delay network per channel whose lines stand
+// for the axes of the box. Each line is a main delay read with a cubic
+// B-spline, an allpass diffuser and a one-pole damping low-pass; the lines
+// feed back through −sum/√lines scaled by the reflection amount, and each
+// leaks its share into the output beside the direct path. Delays in samples.
+
+#include <cstdint>
+#include <vector>
+
+struct CabinetNetwork {
+    static constexpr int kMaxLines = 8;
+
+    // Parameter vectors, 3·lines + 2 entries: [0] reflection, [1] damping
+    // coefficient, then per line l: [2 + 3l] main delay, [3 + 3l] diffuser
+    // delay, [4 + 3l] leak gain.
+    std::vector<float> current;
+    std::vector<float> targets;
+    std::vector<float> lineLowpass;
+    float gainTarget = 0.0f;
+    float diffusionTarget[kMaxLines] = {};
+    float rate = 0.001f; // per-sample glide fraction
+    float gain = 0.0f;   // direct-path gain
+    float diffusion[kMaxLines] = {};
+    std::vector<std::vector<float>> delayLines;    // power-of-two rings
+    std::vector<std::vector<float>> diffuserLines; // power-of-two rings
+    int32_t writeIndex = 0;
+
+    // Allocates `lines` (1 to 8) rings long enough for `maxDelay` samples.
+    void Init(int lines, float maxDelay);
+    // Clears the rings, the line low-passes and the write position; the
+    // parameters and their glide survive.
+    void ClearState() noexcept;
+    // [audio thread] n samples; in and out may be the same buffer. Without
+    // rings (never initialised) the input passes unchanged.
+    void Process(const float* in, float* out, int n) noexcept;
+
+    int Lines() const noexcept { return static_cast<int>(delayLines.size()); }
+};
+
+// Uniform cubic B-spline through the four ring samples around pos (which may
+// be negative: positions wrap through the mask).
+float ReadCubicBSpline(const float* ring, int mask, float pos) noexcept;

@@ -1,0 +1,91 @@
+#include "core/dsp/SpeakerStage.h"
+
+#include "core/dsp/DspMath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr int kSize = 21, kFidelity = 22, kPresence = 23, kBassReflex = 24, kMidPos = 25,
+              kMidGain = 26, kMidWidth = 27, kSpeakerAmount = 28, kReflection = 29, kDamping = 30,
+              kXScale = 31, kSpeakerOn = 52;
+}
+
+void DesignSpeakerSections(FilterSection& low, FilterSection& high, FilterSection& mid,
+                           const float* P, float sampleRate, bool jump) noexcept {
+    const float size = P[kSize];
+    const float fL = 80.0f / size + 20.0f;
+    const float A = (P[kSpeakerOn] > 0.0f ? 1.0f : 0.0f) * P[kSpeakerAmount];
+    const float qL = std::pow(P[kBassReflex] / 100.0f + 0.6f, 4.0f * A);
+    const float qH = std::pow(P[kPresence] / 100.0f + 0.6f, 4.0f * A);
+    const float F = P[kFidelity] / 100.0f;
+    const float fH = (4.0f * fL + 5000.0f) * F + 1.5f * fL + 50.0f + 15000.0f * F * F * F;
+
+    low.DesignRolloff(fL / sampleRate, qL, 2.0f, A, jump);
+    high.DesignRolloff(fH / sampleRate, qH, 0.0f, A, jump);
+
+    // Level at the centre of the band back to about unity.
+    const float fc = std::sqrt(fH * fL) / sampleRate;
+    float g = std::max(1.0f, std::pow(qH * qL, 0.2f));
+    low.ApplyMagnitude(&fc, &g, 1, false);
+    high.ApplyMagnitude(&fc, &g, 1, false);
+    high.ScaleGain(std::sqrt(1.0f / g), jump);
+
+    const float oct = std::log2(fH / fL);
+    const float pos = P[kMidPos] * 0.5f / 100.0f + 0.25f;
+    const float fM = fL * std::exp2(pos * oct);
+    const float gDb = P[kMidGain] * A;
+    const float w = (1.0f - 1.5f * std::fabs(pos - 0.5f)) * (P[kMidWidth] * 0.5f / 100.0f);
+    const float Q = QFromOctaves(w * oct);
+    const float base = std::exp(kDbToGain * (-gDb * w / (w + 0.2f)) * (gDb < 0.0f ? 0.5f : 1.0f));
+    const float peak = std::exp(gDb * kDbToGain);
+    mid.DesignPeak(fM / sampleRate, peak, Q, base, 0.0f, jump);
+}
+
+void ComputeCabinetTargets(CabinetNetwork& cab, const CabinetTargetInput& in) noexcept {
+    const float* S = in.smoothed;
+    const float* F = in.flux;
+    const Param* defs = in.defs;
+    const float amt = in.amount;
+    const int lines = std::min(cab.Lines(), 3);
+    if (lines == 0) return;
+
+    float scale[3], scatter[3], leak[3], cum[3];
+    float scaleSum = 0.0f, sumLeak2 = 0.0f;
+    auto moved = [&](int p, float offset) {
+        const float n = std::clamp(defs[p].ToNormalized(S[p]) + offset, 0.0f, 1.0f);
+        return defs[p].FromNormalized(n);
+    };
+    for (int a = 0; a < 3; ++a) {
+        const int p = kXScale + 3 * a;
+        scale[a] = moved(p, 0.33f * F[p]);
+        scatter[a] = moved(p + 1, F[p + 1]);
+        leak[a] = moved(p + 2, F[p + 2]);
+        scaleSum += scale[a];
+        cum[a] = 0.01f + scaleSum / 3.0f;
+        sumLeak2 += leak[a] * leak[a];
+    }
+
+    const float refl = S[kReflection] / 100.0f;
+    const float damp = S[kDamping] / 100.0f;
+    cab.targets[0] = refl;
+    const float r = std::sqrt(1.0f - (1.0f - 0.7f * damp * damp * damp) * refl);
+    const float k = std::sqrt(sumLeak2 / 9801.0f) * amt / r;
+    const float h = 1.0f / (0.2f * k + 1.0f);
+    const float k2 = h * k;
+    cab.gainTarget = 1.0f / (0.5f * k2 * (k2 + 1.0f) + 1.0f);
+
+    const float D = in.sampleRate * in.params[kSize] / 343.0f;
+    const float e = 1.0f - 0.85f * damp;
+    cab.targets[1] = 1.0f - std::exp(e * e * e * 40000.0f * (-3.14f) / in.sampleRate);
+
+    for (int a = 0; a < lines; ++a) {
+        const float len = cum[a] / 100.0f * D;
+        const float sd = scatter[a] * 0.7f / 100.0f * len;
+        const float dd = std::max(2.001f, sd);
+        cab.diffusionTarget[a] = std::min(1.0f, 0.5f * sd) * 0.618f;
+        cab.targets[static_cast<size_t>(2 + 3 * a)] = std::max(2.001f, len - dd);
+        cab.targets[static_cast<size_t>(3 + 3 * a)] = dd;
+        cab.targets[static_cast<size_t>(4 + 3 * a)] = leak[a] / 99.0f * amt * h;
+    }
+}

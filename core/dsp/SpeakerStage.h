@@ -1,0 +1,26 @@
+#pragma once
+// The Speaker stage's settings: the three band sections (a low roll-off from
+// the cabinet size and bass reflex, a high roll-off from fidelity and
+// presence, a mid-range peak or dip between the two corners), designed once
+// per processing call from the current parameter values, and the cabinet
+// network's targets, computed once per stretch and channel from the smoothed
+// values and the channel's flux offsets. Sizes in metres, delays in samples.
+
+#include "core/dsp/CabinetNetwork.h"
+#include "core/dsp/FilterSection.h"
+#include "core/params/Param.h"
+
+// `params` are the current values P; `amount` is the speaker amount with the
+// Speaker On switch applied.
+void DesignSpeakerSections(FilterSection& low, FilterSection& high, FilterSection& mid,
+                           const float* params, float sampleRate, bool jump) noexcept;
+
+struct CabinetTargetInput {
+    const float* smoothed; // S
+    const float* flux;     // F of this channel
+    const float* params;   // P (Size is read unsmoothed)
+    const Param* defs;     // the parameter definitions, for the normalised ranges
+    float amount;          // channel 0's speaker amount target
+    float sampleRate;
+};
+void ComputeCabinetTargets(CabinetNetwork& cabinet, const CabinetTargetInput& in) noexcept;

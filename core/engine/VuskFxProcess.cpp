@@ -1,0 +1,305 @@
+// The engine's processing chain: Filter → Amp (inside the mid/side matrices)
+// → Speaker → residue → wet/dry, run in stretches of at most 64 samples with
+// parameters smoothed once per stretch and stage values glided per sample.
+
+#include "core/engine/VuskFx.h"
+
+#include "core/dsp/DspMath.h"
+#include "core/dsp/SpeakerStage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr int32_t kInitMarker = 12345;
+
+void CopyChannels(float** in, float** out, int nChannels, int nFrames) noexcept {
+    if (nFrames < 1) return;
+    for (int c = 0; c < nChannels; ++c)
+        if (in[c] != out[c])
+            std::memmove(out[c], in[c], sizeof(float) * static_cast<size_t>(nFrames));
+}
+
+// Per sample: current += (target − current)·a, then (ch0, ch1) through it.
+void GlideAndMap(VuskFx::Matrix2& m, float* ch0, float* ch1, int n, float a) noexcept {
+    // Identity reached: nothing to do (the remainder of the glide is inaudible).
+    if (m.target[0] == 1.0f && m.current[0] > 0.999f) return;
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < 4; ++j) m.current[j] += (m.target[j] - m.current[j]) * a;
+        const float x0 = ch0[i], x1 = ch1[i];
+        ch0[i] = m.current[0] * x0 + m.current[1] * x1;
+        ch1[i] = m.current[2] * x0 + m.current[3] * x1;
+    }
+}
+
+} // namespace
+
+void WriteCaptureRing(std::vector<std::vector<float>>& rings, int64_t writePos, float* const* bufs,
+                      int nChannels, int n) noexcept {
+    if (rings.empty() || rings[0].empty() || n < 1) return;
+    const int64_t L = static_cast<int64_t>(rings[0].size());
+    const int64_t off = ((writePos % L) + L) % L;
+    const int first = static_cast<int>(std::min<int64_t>(n, L - off));
+    const int channels = std::min(nChannels, static_cast<int>(rings.size()));
+    for (int c = 0; c < channels; ++c) {
+        std::vector<float>& ring = rings[static_cast<size_t>(c)];
+        if (static_cast<int64_t>(ring.size()) != L) continue;
+        std::memcpy(ring.data() + off, bufs[c], sizeof(float) * static_cast<size_t>(first));
+        // A stretch never exceeds the ring, so what is left fits at its start.
+        const int rest = std::min(n - first, static_cast<int>(L));
+        if (rest > 0)
+            std::memcpy(ring.data(), bufs[c] + first, sizeof(float) * static_cast<size_t>(rest));
+    }
+}
+
+void VuskFx::Init(float rate, int nChannels) {
+    nChannels = std::clamp(nChannels, 1, 2);
+    sampleRate = rate;
+    const float maxDelay = static_cast<float>(static_cast<int>(0.05f * rate));
+    for (int c = 0; c < nChannels; ++c) channels[c].cabinet.Init(3, maxDelay);
+    ampInCapture.assign(static_cast<size_t>(nChannels), std::vector<float>(kCaptureLength, 0.0f));
+    ampOutCapture.assign(static_cast<size_t>(nChannels), std::vector<float>(kCaptureLength, 0.0f));
+    captureWritePos = 0;
+    mInitChannels = nChannels;
+    ResetChannels();
+    jumpToTargets = 1;
+    noSmoothing = 1;
+    initMarker = kInitMarker;
+}
+
+void VuskFx::Reset(bool noSmoothingArg) noexcept {
+    ResetChannels();
+    noSmoothing = noSmoothingArg ? 1 : 0;
+    jumpToTargets = 1;
+    initMarker = kInitMarker;
+}
+
+void VuskFx::ResetChannels() noexcept {
+    for (int c = 0; c < 2; ++c) {
+        channels[c].index = c;
+        channels[c].Reset();
+    }
+}
+
+void VuskFx::GetFilterResponse(const float* freqs, float* gains, int n, int which, bool analog,
+                               int channel) const noexcept {
+    for (int i = 0; i < n; ++i) gains[i] = 1.0f;
+    const VuskFxChannel& ch = channels[std::clamp(channel, 0, 1)];
+    if (which == 0) {
+        for (const FilterSection& s : ch.lowCut.sections) s.ApplyMagnitude(freqs, gains, n, analog);
+        for (const FilterSection& s : ch.highCut.sections)
+            s.ApplyMagnitude(freqs, gains, n, analog);
+    } else if (which == 1) {
+        ch.emphasisPre.ApplyMagnitude(freqs, gains, n, analog);
+    } else {
+        ch.emphasisPost.ApplyMagnitude(freqs, gains, n, analog);
+    }
+}
+
+void VuskFx::DesignPerCall(const float* P) noexcept {
+    const bool jump = jumpToTargets != 0;
+    VuskFxChannel& ch0 = channels[0];
+
+    // Cut filters. Corners that cross meet at their geometric mean.
+    const float fade = std::min(P[kLowCutoff] / 10.0f, 1.0f);
+    float fl = std::max(P[kLowCutoff], 10.0f) / sampleRate;
+    float fh = std::max(P[kHighCutoff], 20.0f) / sampleRate;
+    if (fl > fh) fl = fh = std::sqrt(fl * fh);
+    const float ordL = P[kLowSlope] / 12.0f * fade;
+    const float ordH = P[kHighSlope] / 12.0f;
+    mLowSections = CutSectionsToRun(ordL);
+    mHighSections = CutSectionsToRun(ordH);
+    DesignCutCascade(fl, P[kLowPeak] * fade, 2.0f, ordL, ch0.lowCut, kMaxCutSections, jump);
+    DesignCutCascade(fh, P[kHighPeak], 0.0f, ordH, ch0.highCut, kMaxCutSections, jump);
+    // Pull the pass band toward unity where the two corners come close.
+    const float fc = std::sqrt(fl * fh);
+    const float g = CascadeGainAt(ch0.lowCut, ordL, fc) * CascadeGainAt(ch0.highCut, ordH, fc);
+    ch0.lowCut.sections[0].ScaleGain(std::pow(g, g < 1.0f ? -0.45f : -0.25f), jump);
+
+    DesignSpeakerSections(ch0.speakerLow, ch0.speakerHigh, ch0.speakerMid, P, sampleRate, jump);
+
+    // The Amp stage's smoothing coefficient follows the current Smoothing value.
+    const float smoothingCoef = SmoothingCoef(P[kSmoothing] * 0.001f * sampleRate);
+    mTargets[0][kSmoothing] = smoothingCoef;
+    mTargets[1][kSmoothing] = smoothingCoef;
+}
+
+void VuskFx::ProcessBlock(float** in, float** out, int nChannels, int nFrames) noexcept {
+    nChannels = std::clamp(nChannels, 1, 2);
+    if (initMarker == 0) {
+        ResetChannels();
+        jumpToTargets = 1;
+        noSmoothing = 1;
+        initMarker = kInitMarker;
+    }
+    // Without a rate there is nothing meaningful to compute.
+    if (!(sampleRate > 0.0f)) {
+        CopyChannels(in, out, nChannels, nFrames);
+        return;
+    }
+
+    float P[kNumParams];
+    for (int i = 0; i < kNumParams; ++i) P[i] = params[static_cast<size_t>(i)].value;
+
+    // Global On off means fully wet, whatever Wet Mix says.
+    const float wet = 1.0f - (1.0f - P[kWetMix] / 100.0f) * P[kGlobalOn];
+    if (wet == 0.0f && smoothed[kWetMix] < 1e-6f) {
+        CopyChannels(in, out, nChannels, nFrames);
+        return;
+    }
+
+    mCoef10 = OnePoleCoef(10.0f, sampleRate);
+    mCoef100 = OnePoleCoef(100.0f, sampleRate);
+    mFlux = ComputeFluxCallValues(P, nFrames, sampleRate);
+    const float m = static_cast<float>(static_cast<int>(P[kChannelMode]));
+    if (m == 0.0f) {
+        const float identity[4] = {1, 0, 0, 1};
+        std::memcpy(encodeMatrix.target, identity, sizeof identity);
+        std::memcpy(decodeMatrix.target, identity, sizeof identity);
+    } else {
+        // Channel 0 carries (L + R)/√2, channel 1 (R − L)/√2.
+        const float s = 0.70710677f;
+        const float enc[4] = {s, m * s, -m * s, s};
+        const float dec[4] = {s, -m * s, m * s, s};
+        std::memcpy(encodeMatrix.target, enc, sizeof enc);
+        std::memcpy(decodeMatrix.target, dec, sizeof dec);
+    }
+    DesignPerCall(P);
+    if (nFrames < 1) return;
+
+    const int stretches = (nFrames - 1) / kStretch + 1;
+    const int len = (nFrames - 1) / stretches + 1;
+    for (int pos = 0; pos < nFrames; pos += len)
+        ProcessStretch(in, out, nChannels, pos, std::min(len, nFrames - pos), P, wet);
+}
+
+void VuskFx::ProcessStretch(float** in, float** out, int nChannels, int pos, int n, const float* P,
+                            float wet) noexcept {
+    const float a = noSmoothing ? 1.0f : SmoothingCoef(sampleRate / smoothingHz);
+    const float b =
+        noSmoothing ? 1.0f : SmoothingCoef(sampleRate / (static_cast<float>(n) * smoothingHz));
+    const bool jump = jumpToTargets != 0;
+    for (int i = 0; i < kNumParams; ++i) smoothed[i] += (P[i] - smoothed[i]) * b;
+    const float* S = smoothed;
+
+    float* dry[2];
+    float* dest[2];
+    float* work[2] = {mWork[0], mWork[1]};
+    for (int c = 0; c < nChannels; ++c) {
+        dry[c] = in[c] + pos;
+        dest[c] = out[c] + pos;
+        std::memcpy(work[c], dry[c], sizeof(float) * static_cast<size_t>(n));
+    }
+
+    // Flux, then the stage targets of each channel.
+    if (fluxEnabled) {
+        FluxState* generators[2] = {channels[0].flux, channels[1].flux};
+        RunFluxStep(mFlux, fluxParams.data(), fluxGroups.data(),
+                    static_cast<int>(fluxParams.size()), generators, nChannels, fluxNoiseState,
+                    fluxOffsetL, fluxOffsetR);
+    }
+    const float speakerOn = P[kSpeakerOn] > 0.0f ? 1.0f : 0.0f;
+    for (int c = 0; c < nChannels; ++c) {
+        float* T = mTargets[c];
+        VuskFxChannel& ch = channels[c];
+        const float* F = c == 0 ? fluxOffsetL : fluxOffsetR;
+        float ag = 1.0f;
+        mAmpDc[c] = ComputeAmpTargets({S, F, P, sampleRate, c, nChannels}, ch.amp, T, &ag);
+        autoGain[c] = ag;
+        DesignAmpEmphasis(ch.emphasisPre, ch.emphasisPost, T, S, jump);
+        T[kResidueMix] = S[kResidueMix] / 100.0f;
+        T[kSpeakerAmount] = speakerOn * S[kSpeakerAmount];
+        T[kWetMix] = wet;
+        ComputeCabinetTargets(ch.cabinet,
+                              {S, F, P, params.data(), mTargets[0][kSpeakerAmount], sampleRate});
+    }
+    float* ST0 = stageParams[0];
+    VuskFxChannel& ch0 = channels[0];
+
+    // Filter stage, with its on/off crossfade and the residue it removed.
+    const float on = S[kFilterOn];
+    bool residue = false;
+    if (on > 1e-9f) {
+        for (int i = 0; i < mLowSections; ++i) ch0.lowCut.sections[i].Process(work, nChannels, n);
+        for (int i = 0; i < mHighSections; ++i) ch0.highCut.sections[i].Process(work, nChannels, n);
+        if (1.0f - on > 1e-6f) {
+            const float v0 = 1.0f - ST0[kFilterOn];
+            const float dv = ((1.0f - on) - v0) / static_cast<float>(n);
+            for (int c = 0; c < nChannels; ++c) {
+                float v = v0;
+                for (int i = 0; i < n; ++i) {
+                    v += dv;
+                    work[c][i] += (dry[c][i] - work[c][i]) * v;
+                }
+            }
+        }
+        residue = std::max(mTargets[0][kResidueMix], ST0[kResidueMix]) > 1e-6f;
+        if (residue)
+            for (int c = 0; c < nChannels; ++c)
+                for (int i = 0; i < n; ++i) mResidue[c][i] = dry[c][i] - work[c][i];
+    }
+    ST0[kFilterOn] = on;
+
+    // Amp stage, inside the mid/side matrices.
+    bool ampActive = false;
+    for (int c = 0; c < nChannels; ++c)
+        ampActive =
+            ampActive || stageParams[c][kAmpAmount] > 1e-6f || mTargets[c][kAmpAmount] > 1e-6f;
+    if (ampActive) {
+        if (nChannels == 2) GlideAndMap(encodeMatrix, work[0], work[1], n, a);
+        FilterSection* pre[2] = {&channels[0].emphasisPre, &channels[1].emphasisPre};
+        FilterSection::ProcessPair(work, nChannels, n, pre);
+        const bool capture = captureEnabled.load() != 0;
+        if (capture) WriteCaptureRing(ampInCapture, captureWritePos.load(), work, nChannels, n);
+        const AmpCoefs k{a, mCoef10, mCoef100};
+        for (int c = 0; c < nChannels; ++c)
+            ShapeAmpChannel(channels[c].amp, stageParams[c], mTargets[c], mAmpDc[c], k, work[c], n);
+        if (capture) {
+            WriteCaptureRing(ampOutCapture, captureWritePos.load(), work, nChannels, n);
+            captureWritePos = captureWritePos.load() + n;
+        }
+        AmpState* states[2] = {&channels[0].amp, &channels[1].amp};
+        BlockAmpDc(states, work, nChannels, n, std::min(1.0f, 5.0f * ST0[kAmpAmount]), k,
+                   dcBlockAmount);
+        FilterSection* post[2] = {&channels[0].emphasisPost, &channels[1].emphasisPost};
+        FilterSection::ProcessPair(work, nChannels, n, post);
+        if (nChannels == 2) GlideAndMap(decodeMatrix, work[0], work[1], n, a);
+    }
+
+    // Speaker stage.
+    const float speakerTarget = mTargets[0][kSpeakerAmount];
+    ST0[kSpeakerAmount] += (speakerTarget - ST0[kSpeakerAmount]) * b;
+    if (speakerTarget > 1e-8f || ST0[kSpeakerAmount] > 1e-8f) {
+        for (int c = 0; c < nChannels; ++c) {
+            channels[c].cabinet.rate = a;
+            channels[c].cabinet.Process(work[c], work[c], n);
+        }
+        ch0.speakerLow.Process(work, nChannels, n);
+        ch0.speakerMid.Process(work, nChannels, n);
+        ch0.speakerHigh.Process(work, nChannels, n);
+    }
+
+    // The filtered-out part returns after amp and speaker, unprocessed.
+    if (residue) {
+        const float target = mTargets[0][kResidueMix];
+        float r = ST0[kResidueMix];
+        for (int i = 0; i < n; ++i) {
+            r += (target - r) * a;
+            for (int c = 0; c < nChannels; ++c) work[c][i] += mResidue[c][i] * r;
+        }
+        ST0[kResidueMix] = r;
+    }
+
+    // Wet/dry into the output.
+    float w = ST0[kWetMix];
+    for (int i = 0; i < n; ++i) {
+        w += (wet - w) * a;
+        for (int c = 0; c < nChannels; ++c) dest[c][i] = (1.0f - w) * dry[c][i] + w * work[c][i];
+    }
+    ST0[kWetMix] = w;
+
+    jumpToTargets = 0;
+    noSmoothing = 0;
+}

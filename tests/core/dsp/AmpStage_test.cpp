@@ -1,0 +1,228 @@
+#include "core/dsp/AmpStage.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// Stage slots the shaper reads.
+constexpr int kHardness = 13, kFold2 = 14, kRectify = 15;
+
+struct Curve {
+    const char* name;
+    float hardness; // stage value, 0 to 0.99
+    float fold2;
+    float rectify;
+};
+
+const Curve kCurves[] = {
+    {"soft", 0.0f, 0.0f, 0.0f},         {"half clip", 0.495f, 0.0f, 0.0f},
+    {"hard clip", 0.99f, 0.0f, 0.0f},   {"fold", 0.0f, 1.0f, 0.0f},
+    {"half fold", 0.5f, 0.25f, 0.0f},   {"rectify", 0.0f, 0.0f, 1.0f},
+    {"half rectify", 0.3f, 0.0f, 0.5f},
+};
+
+std::vector<float> Stage(const Curve& c) {
+    std::vector<float> s(54, 0.0f);
+    s[kHardness] = c.hardness;
+    s[kFold2] = c.fold2;
+    s[kRectify] = c.rectify;
+    return s;
+}
+
+// The static curve itself: a kernel far narrower than any bend.
+float CurveAt(const std::vector<float>& s, float x) {
+    return EvalAmpShaper(x, std::fabs(x) * 0.01f + 1e-3f, s.data());
+}
+
+TEST(AmpShaper, LinearWithSlopeOneNearZero) {
+    for (const Curve& c : kCurves) {
+        if (c.rectify != 0.0f) continue;
+        const auto s = Stage(c);
+        for (float x : {0.001f, 0.01f, 0.05f, -0.03f})
+            EXPECT_NEAR(CurveAt(s, x), x, 0.05f * std::fabs(x)) << c.name << " x=" << x;
+    }
+    // Full rectification is even and smooth: it rises from 0 on both sides.
+    const auto rect = Stage(kCurves[5]);
+    EXPECT_NEAR(CurveAt(rect, 0.0f), 0.0f, 1e-6f);
+    EXPECT_GT(CurveAt(rect, 0.05f), 0.0f);
+    EXPECT_LT(CurveAt(rect, 0.05f), CurveAt(rect, 0.5f));
+    EXPECT_GT(CurveAt(rect, 0.5f), 0.1f);
+}
+
+TEST(AmpShaper, SymmetryFollowsRectify) {
+    for (const Curve& c : kCurves) {
+        const auto s = Stage(c);
+        for (float x : {0.2f, 0.7f, 1.3f, 3.0f}) {
+            const float pos = CurveAt(s, x), neg = CurveAt(s, -x);
+            // rect 0: odd; rect 1: even (full-wave rectified).
+            if (c.rectify == 0.0f) {
+                EXPECT_NEAR(neg, -pos, 1e-4f) << c.name << " x=" << x;
+            } else if (c.rectify == 1.0f) {
+                EXPECT_NEAR(neg, pos, 1e-4f) << c.name << " x=" << x;
+            }
+        }
+    }
+}
+
+TEST(AmpShaper, ClipBendsTowardACeilingThatHardensWithHardness) {
+    const auto soft = Stage(kCurves[0]);
+    const auto hard = Stage(kCurves[2]);
+    // Monotonic and bounded without fold.
+    for (const auto* s : {&soft, &hard}) {
+        float last = 0.0f;
+        for (float x = 0.05f; x < 20.0f; x *= 1.2f) {
+            const float y = CurveAt(*s, x);
+            EXPECT_GE(y, last - 1e-5f) << x;
+            last = y;
+        }
+        EXPECT_LT(last, 3.0f);
+    }
+    // Hard: nearly straight up to 1, then nearly flat.
+    EXPECT_NEAR(CurveAt(hard, 0.9f), 0.9f, 0.05f);
+    EXPECT_NEAR(CurveAt(hard, 4.0f), CurveAt(hard, 1.5f), 0.05f * CurveAt(hard, 1.5f));
+    // Soft bends earlier and keeps rising longer.
+    EXPECT_LT(CurveAt(soft, 0.9f), CurveAt(hard, 0.9f));
+    EXPECT_GT(CurveAt(soft, 4.0f) - CurveAt(soft, 1.5f), CurveAt(hard, 4.0f) - CurveAt(hard, 1.5f));
+}
+
+TEST(AmpShaper, FoldTurnsTheCurveBackDownBeyondOne) {
+    const auto fold = Stage(kCurves[3]);
+    const auto none = Stage(kCurves[0]);
+    EXPECT_LT(CurveAt(fold, 3.0f), CurveAt(fold, 1.2f));
+    EXPECT_LT(CurveAt(fold, 3.0f), CurveAt(none, 3.0f));
+    // Below 1 fold changes nothing.
+    EXPECT_NEAR(CurveAt(fold, 0.5f), CurveAt(none, 0.5f), 1e-5f);
+}
+
+TEST(AmpShaper, CurveIsContinuousThroughTheKnee) {
+    for (const Curve& c : kCurves) {
+        const auto s = Stage(c);
+        const float below = CurveAt(s, 0.999f), above = CurveAt(s, 1.001f);
+        EXPECT_NEAR(below, above, 0.01f) << c.name;
+    }
+}
+
+// The wide kernel averages the narrow curve under a triangle of half-width h.
+TEST(AmpShaper, WideKernelIsTheTriangularAverageOfTheCurve) {
+    for (const Curve& c : kCurves) {
+        const auto s = Stage(c);
+        for (float x : {-1.5f, -0.4f, 0.3f, 1.0f, 2.5f})
+            for (float h : {0.1f, 0.5f, 1.0f}) {
+                const int steps = 2000;
+                double sum = 0.0, weight = 0.0;
+                for (int i = -steps; i <= steps; ++i) {
+                    const double t = static_cast<double>(i) / steps;
+                    const double w = 1.0 - std::fabs(t);
+                    sum += w * CurveAt(s, x + static_cast<float>(t) * h);
+                    weight += w;
+                }
+                EXPECT_NEAR(EvalAmpShaper(x, h, s.data()), sum / weight, 2e-3)
+                    << c.name << " x=" << x << " h=" << h;
+            }
+    }
+}
+
+// A stage whose targets are its values (glide 1), for the audio step.
+struct AmpFixture {
+    float S[54] = {}, F[54] = {}, P[54] = {}, T[54] = {}, ST[54] = {};
+    AmpState state{};
+    float autoGain = 0.0f;
+
+    AmpFixture() {
+        S[7] = 0;    // Drive dB
+        S[8] = 0;    // Out Gain dB
+        S[9] = 0;    // Auto Gain
+        S[10] = 1;   // Amount
+        S[17] = 800; // Emphasis centre Hz
+        S[19] = 3;   // Emphasis width
+        P[51] = 1;   // Amp On
+        P[53] = 1;   // Global On
+        T[16] = 1;   // no smoothing
+    }
+    float Targets(int channel = 0, int nChannels = 1) {
+        const float dc =
+            ComputeAmpTargets({S, F, P, 48000.0f, channel, nChannels}, state, T, &autoGain);
+        for (int i = 0; i < 54; ++i) ST[i] = T[i];
+        return dc;
+    }
+    std::vector<float> Run(std::vector<float> x) {
+        const float dc = Targets();
+        ShapeAmpChannel(state, ST, T, dc, {1.0f, 0.001f, 0.01f}, x.data(),
+                        static_cast<int>(x.size()));
+        return x;
+    }
+};
+
+TEST(AmpStage, NeutralSettingsDoubleASmallSignal) {
+    AmpFixture f;
+    f.Targets();
+    EXPECT_FLOAT_EQ(f.T[7], 2.0f);
+    EXPECT_FLOAT_EQ(f.T[8], 1.0f);
+    std::vector<float> x(400);
+    for (size_t i = 0; i < x.size(); ++i) x[i] = 0.001f * std::sin(0.05f * static_cast<float>(i));
+    AmpFixture g;
+    const auto y = g.Run(x);
+    for (size_t i = 100; i < x.size(); ++i) EXPECT_NEAR(y[i], 2.0f * x[i], 2e-5f) << i;
+}
+
+TEST(AmpStage, AmountTwoExtrapolatesPastTheShapedSignal) {
+    std::vector<float> x(300);
+    for (size_t i = 0; i < x.size(); ++i) x[i] = 0.8f * std::sin(0.03f * static_cast<float>(i));
+    AmpFixture one;
+    one.S[7] = 12;
+    AmpFixture two = one;
+    two.S[10] = 2;
+    const auto y1 = one.Run(x), y2 = two.Run(x);
+    for (size_t i = 0; i < x.size(); ++i) EXPECT_NEAR(y2[i], 2.0f * y1[i] - x[i], 1e-5f) << i;
+}
+
+TEST(AmpStage, AutoGainTwoDividesByTheDrive) {
+    AmpFixture none, full;
+    none.S[7] = full.S[7] = 20;
+    full.S[9] = 2;
+    none.Targets();
+    full.Targets();
+    EXPECT_NEAR(full.T[8] / none.T[8], 0.1f, 1e-5f);
+    EXPECT_NEAR(full.autoGain, 0.1f, 1e-6f);
+}
+
+TEST(AmpStage, BalanceTakesTheAmpFromOneChannel) {
+    AmpFixture f;
+    f.S[49] = 100;
+    f.Targets(0, 2);
+    EXPECT_EQ(f.T[10], 0.0f);
+    f.Targets(1, 2);
+    EXPECT_EQ(f.T[10], 1.0f);
+    f.Targets(0, 1); // mono ignores Balance
+    EXPECT_EQ(f.T[10], 1.0f);
+    f.P[51] = 0; // Amp On off
+    f.Targets(0, 1);
+    EXPECT_EQ(f.T[10], 0.0f);
+}
+
+TEST(AmpStage, OutputStaysFiniteAndBelowTheLimit) {
+    AmpFixture f;
+    f.S[7] = 50;
+    f.S[14] = 100;
+    f.S[15] = 60;
+    f.S[11] = 80;
+    f.S[12] = 100;
+    f.S[41] = 100;
+    f.S[16] = 0;
+    std::vector<float> x(20000);
+    uint32_t r = 7;
+    for (float& v : x) {
+        r = r * 1664525u + 1013904223u;
+        v = static_cast<float>(r) * 4.6566e-10f - 1.0f;
+    }
+    const auto y = f.Run(x);
+    for (float v : y) {
+        ASSERT_TRUE(std::isfinite(v));
+        EXPECT_LT(std::fabs(v), 1e3f);
+    }
+}
+
+} // namespace

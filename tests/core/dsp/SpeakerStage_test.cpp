@@ -1,0 +1,197 @@
+#include "core/dsp/SpeakerStage.h"
+
+#include "core/engine/VuskFx.h"
+#include "tests/core/dsp/DspTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using namespace dsptest;
+
+namespace {
+
+constexpr float kRate = 48000.0f;
+
+struct SpeakerRig {
+    VuskFx fx; // for the parameter definitions and defaults
+    float P[54] = {};
+    float F[54] = {};
+    FilterSection low = FreshSection(), high = FreshSection(), mid = FreshSection();
+    CabinetNetwork cab;
+
+    SpeakerRig() {
+        for (int i = 0; i < 54; ++i) P[i] = fx.params[static_cast<size_t>(i)].defaultValue;
+        cab.Init(3, static_cast<float>(static_cast<int>(0.05f * kRate)));
+    }
+    void Design() { DesignSpeakerSections(low, high, mid, P, kRate, true); }
+    void Targets(float amount) {
+        ComputeCabinetTargets(cab, {P, F, P, fx.params.data(), amount, kRate});
+    }
+};
+
+TEST(SpeakerSections, AmountZeroIsFlat) {
+    for (bool switchOff : {false, true}) {
+        SpeakerRig r;
+        if (switchOff)
+            r.P[52] = 0;
+        else
+            r.P[28] = 0;
+        r.P[26] = 12; // mid gain follows the amount
+        r.Design();
+        for (float hz : {20.0f, 100.0f, 1000.0f, 5000.0f, 15000.0f}) {
+            const float F = hz / kRate;
+            const double g =
+                TransferPower(r.low, F) * TransferPower(r.mid, F) * TransferPower(r.high, F);
+            EXPECT_NEAR(Db(g), 0.0, 0.05) << hz;
+        }
+    }
+}
+
+TEST(SpeakerSections, CornersFollowSizeAndFidelity) {
+    struct Case {
+        float size, fidelity, fLowHz, fHighHz;
+    };
+    // fL = 80/size + 20; fH = (4·fL + 5000)·F + 1.5·fL + 50 + 15000·F³.
+    const Case cases[] = {{10.0f, 0.0f, 28.0f, 92.0f},
+                          {0.1f, 0.0f, 820.0f, 1280.0f},
+                          {1.0f, 100.0f, 100.0f, 20550.0f}};
+    for (const Case& c : cases) {
+        SpeakerRig r;
+        r.P[21] = c.size;
+        r.P[22] = c.fidelity;
+        r.Design();
+        EXPECT_NEAR(r.low.freq * kRate, c.fLowHz, 0.01f * c.fLowHz);
+        EXPECT_NEAR(r.high.freq * kRate, c.fHighHz, 0.01f * c.fHighHz);
+        // Mid Pos 50 %: the mid band at the geometric centre.
+        EXPECT_NEAR(r.mid.freq * kRate, std::sqrt(c.fLowHz * c.fHighHz),
+                    0.01f * std::sqrt(c.fLowHz * c.fHighHz));
+    }
+}
+
+TEST(SpeakerSections, BandIsNearUnityAtItsCentre) {
+    SpeakerRig r;
+    r.Design();
+    const float fl = r.low.freq, fh = r.high.freq;
+    const float fc = std::sqrt(fl * fh);
+    const double g = TransferPower(r.low, fc) * TransferPower(r.high, fc);
+    // Scaled to 1/max(1, (qH·qL)^0.2) of unity at the centre.
+    EXPECT_NEAR(Db(g), 0.0, 1.0);
+    EXPECT_LT(Db(TransferPower(r.low, fl / 8) * TransferPower(r.high, fl / 8)), -12.0);
+    EXPECT_LT(Db(TransferPower(r.low, std::min(0.49f, fh * 4)) *
+                 TransferPower(r.high, std::min(0.49f, fh * 4))),
+              -6.0);
+}
+
+TEST(CabinetTargets, DampingSetsTheLineLowpassCorner) {
+    struct Case {
+        float damping, cornerHz, tolHz;
+    };
+    const Case cases[] = {{99.0f, 80.0f, 10.0f}, {0.0f, 20000.0f, 2500.0f}};
+    for (const Case& c : cases) {
+        SpeakerRig r;
+        r.P[30] = c.damping;
+        r.Targets(1.0f);
+        const double coef = r.cab.targets[1];
+        // One-pole corner: coef = 1 − exp(−2π·fc/rate).
+        const double corner = -std::log(1.0 - coef) * kRate / (2.0 * kPi);
+        EXPECT_NEAR(corner, c.cornerHz, c.tolHz) << c.damping;
+    }
+}
+
+TEST(CabinetTargets, DelaysStayInsideTheRingsAndAboveTwoSamples) {
+    SpeakerRig r;
+    for (int a = 0; a < 3; ++a) r.P[31 + 3 * a] = 99;
+    for (int a = 0; a < 3; ++a) r.P[32 + 3 * a] = 99;
+    r.P[21] = 10;
+    for (int a = 0; a < 3; ++a) r.F[31 + 3 * a] = 5.0f; // flux cannot push beyond the range
+    r.Targets(2.0f);
+    const float L = static_cast<float>(r.cab.delayLines[0].size());
+    for (int l = 0; l < 3; ++l) {
+        EXPECT_GE(r.cab.targets[2 + 3 * l], 2.001f);
+        EXPECT_GE(r.cab.targets[3 + 3 * l], 2.001f);
+        EXPECT_LT(r.cab.targets[2 + 3 * l] + r.cab.targets[3 + 3 * l], L - 3);
+    }
+}
+
+TEST(CabinetNetwork, NoLeakPassesTheDirectPathUnchanged) {
+    SpeakerRig r;
+    for (int a = 0; a < 3; ++a) r.P[33 + 3 * a] = 0;
+    r.Targets(1.0f);
+    EXPECT_EQ(r.cab.gainTarget, 1.0f);
+    r.cab.rate = 1.0f;
+    std::vector<float> x(2000);
+    for (size_t i = 0; i < x.size(); ++i) x[i] = std::sin(0.1f * static_cast<float>(i));
+    std::vector<float> y(x.size());
+    r.cab.Process(x.data(), y.data(), static_cast<int>(x.size()));
+    for (size_t i = 0; i < x.size(); ++i) ASSERT_EQ(y[i], x[i]) << i;
+}
+
+TEST(CabinetNetwork, NoReflectionFeedsEachLineTheDrySampleAlone) {
+    SpeakerRig r;
+    r.P[29] = 0;
+    r.Targets(1.0f);
+    r.cab.rate = 1.0f;
+    std::vector<float> x(500);
+    for (size_t i = 0; i < x.size(); ++i) x[i] = std::cos(0.07f * static_cast<float>(i));
+    std::vector<float> y(x.size());
+    r.cab.Process(x.data(), y.data(), static_cast<int>(x.size()));
+    const int mask = static_cast<int>(r.cab.delayLines[0].size()) - 1;
+    for (int back = 1; back <= 400; ++back)
+        for (int l = 0; l < 3; ++l)
+            ASSERT_EQ(r.cab.delayLines[l][static_cast<size_t>((r.cab.writeIndex - back) & mask)],
+                      x[x.size() - static_cast<size_t>(back)]);
+}
+
+TEST(CabinetNetwork, StableAndFiniteUnderTenSecondsOfFullScaleNoise) {
+    struct Extreme {
+        float size, reflection, damping, scatter, leak, scale;
+    };
+    const Extreme cases[] = {{10, 99, 0, 99, 99, 99},
+                             {0.1f, 99, 0, 0, 99, 10},
+                             {10, 99, 99, 99, 99, 10},
+                             {0.1f, 99, 99, 0, 0, 99}};
+    for (const Extreme& e : cases) {
+        SpeakerRig r;
+        r.P[21] = e.size;
+        r.P[29] = e.reflection;
+        r.P[30] = e.damping;
+        for (int a = 0; a < 3; ++a) {
+            r.P[31 + 3 * a] = e.scale;
+            r.P[32 + 3 * a] = e.scatter;
+            r.P[33 + 3 * a] = e.leak;
+        }
+        r.Targets(2.0f);
+        r.cab.rate = 1.0f;
+        std::vector<float> buf(64);
+        uint32_t seed = 99;
+        float peak = 0.0f;
+        for (int block = 0; block < static_cast<int>(10 * kRate) / 64; ++block) {
+            for (float& v : buf) {
+                seed = seed * 1664525u + 1013904223u;
+                v = static_cast<float>(seed) * 4.6566e-10f - 1.0f;
+            }
+            r.cab.Process(buf.data(), buf.data(), 64);
+            for (float v : buf) {
+                ASSERT_TRUE(std::isfinite(v));
+                peak = std::max(peak, std::fabs(v));
+            }
+        }
+        EXPECT_LT(peak, 50.0f) << "size " << e.size << " damping " << e.damping;
+    }
+}
+
+TEST(CubicBSpline, ReproducesLinesAndWrapsNegativePositions) {
+    std::vector<float> ring(16);
+    for (int i = 0; i < 16; ++i) ring[static_cast<size_t>(i)] = static_cast<float>(i);
+    // Away from the wrap a B-spline reproduces a straight line (scaled by 6·0.166666).
+    for (float pos : {3.0f, 3.25f, 7.5f, 11.9f})
+        EXPECT_NEAR(ReadCubicBSpline(ring.data(), 15, pos), pos * 0.999996f, 1e-4f) << pos;
+    std::vector<float> constant(16, 2.0f);
+    EXPECT_NEAR(ReadCubicBSpline(constant.data(), 15, -5.3f), 2.0f, 1e-4f);
+    // −16 + 8.5 reads the same as 8.5.
+    EXPECT_EQ(ReadCubicBSpline(ring.data(), 15, -7.5f), ReadCubicBSpline(ring.data(), 15, 8.5f));
+}
+
+} // namespace
