@@ -399,6 +399,19 @@ void IGraphics::PromptForFile(
     if (completion) completion(fileName, dir);
 }
 
+void IGraphics::PromptForFile(
+    WDL_String& fileName, WDL_String& dir, EFileAction action, const char* ext,
+    std::function<void(const WDL_String&, const WDL_String&)> completion) {
+    std::string file = fileName.Get(), folder = dir.Get();
+    bool chosen = false;
+    PromptForFile(file, folder, action, ext,
+                  [&](const std::string&, const std::string&) { chosen = true; });
+    if (!chosen) return;
+    fileName.Set(file.c_str());
+    dir.Set(folder.c_str());
+    if (completion) completion(fileName, dir);
+}
+
 EMsgBoxResult IGraphics::ShowMessageBox(const char* text, const char* caption, EMsgBoxType type) {
     return mPresenter->ShowMessageBox(text ? text : "", caption ? caption : "", type);
 }

@@ -24,6 +24,7 @@
 #include "platform/graphics/IGraphicsStructs.h"
 #include "platform/graphics/IPopupMenu.h"
 #include "platform/plug/IEditorDelegate.h"
+#include "platform/plug/WDLString.h"
 
 #include <cstdint>
 #include <functional>
@@ -178,6 +179,10 @@ public:
     void PromptForFile(
         std::string& fileName, std::string& dir, EFileAction action, const char* ext,
         std::function<void(const std::string& file, const std::string& dir)> completion = nullptr);
+    // The same with the plug-in base's strings.
+    void PromptForFile(
+        WDL_String& fileName, WDL_String& dir, EFileAction action, const char* ext,
+        std::function<void(const WDL_String& file, const WDL_String& dir)> completion = nullptr);
     EMsgBoxResult ShowMessageBox(const char* text, const char* caption, EMsgBoxType type);
     bool OpenURL(const char* url);
     bool RevealPathInExplorerOrFinder(const char* path, bool select = false);

@@ -350,6 +350,12 @@ TEST_F(Dispatch, ModalServicesReturnBeforeTheCallerContinues) {
                     [&](const std::string& f, const std::string&) { got = f; });
     EXPECT_TRUE(got.empty()) << "cancelled: no completion";
 
+    WDL_String wfile, wdir("/presets/");
+    off.Presenter().QueueFileChoice("/presets/Other.orvat");
+    g.PromptForFile(wfile, wdir, EFileAction::Save, "orvat",
+                    [&](const WDL_String& f, const WDL_String&) { got = f.Get(); });
+    EXPECT_EQ(got, "/presets/Other.orvat");
+
     EXPECT_EQ(g.ShowMessageBox("(hit ctrl+c to copy this)", "Product Info", EMsgBoxType::OK),
               EMsgBoxResult::OK);
     EXPECT_TRUE(g.OpenURL("https://example.org/manual"));
@@ -359,11 +365,11 @@ TEST_F(Dispatch, ModalServicesReturnBeforeTheCallerContinues) {
     g.HideMouseCursor(false, true);
     g.Resize(200, 100, 1.5f, true);
     EXPECT_EQ(off.Presenter().Log(),
-              (std::vector<std::string>{"file save orvat /presets/", "file save orvat /presets/",
-                                        "message Product Info: (hit ctrl+c to copy this)",
-                                        "url https://example.org/manual", "reveal C:\\data 0",
-                                        "cursor hide=1 lock=1", "cursor hide=0 lock=1",
-                                        "resize 300x150"}));
+              (std::vector<std::string>{
+                  "file save orvat /presets/", "file save orvat /presets/",
+                  "file save orvat /presets/", "message Product Info: (hit ctrl+c to copy this)",
+                  "url https://example.org/manual", "reveal C:\\data 0", "cursor hide=1 lock=1",
+                  "cursor hide=0 lock=1", "resize 300x150"}));
 }
 
 TEST_F(Dispatch, DropsReachTheControlUnderTheMouseAsItsFirstPath) {

@@ -180,6 +180,31 @@ TEST(Drawing, DestinationOutFadesAPersistentLayer) {
     EXPECT_EQ(c->layersMade, 3);
 }
 
+TEST(Drawing, LayersAndNanoVGCallsShareTheScaledTransform) {
+    // At scale 2, a layer over (20, 20, 60, 60) holds an IGraphics fill and a
+    // NanoVG fill; both land where they would without the layer.
+    Canvas c(
+        [](IGraphics& g, RecordingControl&) {
+            g.StartLayer(nullptr, IRECT(20, 20, 60, 60));
+            g.FillRect(COLOR_RED, IRECT(20, 20, 30, 30));
+            NVGcontext* vg = static_cast<NVGcontext*>(g.GetDrawContext());
+            nvgBeginPath(vg);
+            nvgRect(vg, 40, 40, 10, 10);
+            nvgFillColor(vg, nvgRGBA(0, 0, 255, 255));
+            nvgFill(vg);
+            ILayerPtr layer = g.EndLayer();
+            ASSERT_TRUE(layer);
+            g.DrawLayer(layer);
+        },
+        2.f);
+    EXPECT_EQ(c.At(40, 40), COLOR_RED);
+    EXPECT_EQ(c.At(59, 59), COLOR_RED);
+    EXPECT_EQ(c.At(60, 60).A, 0);
+    EXPECT_EQ(c.At(80, 80), COLOR_BLUE);
+    EXPECT_EQ(c.At(99, 99), COLOR_BLUE);
+    EXPECT_EQ(c.At(100, 100).A, 0);
+}
+
 TEST(Drawing, RoundRectRadiusRules) {
     Canvas c([](IGraphics& g, RecordingControl&) {
         g.FillRoundRect(COLOR_RED, IRECT(0, 0, 40, 40), 0);    // square corners
