@@ -217,8 +217,9 @@ public:
                  const IBlend* blend = nullptr, float thickness = 1.f);
     void FillArc(const IColor& color, float cx, float cy, float r, float a1, float a2,
                  const IBlend* blend = nullptr);
-    // The document scaled into bounds. With colours given, every part of it is
-    // painted in fillColor (or strokeColor when no fill colour is given).
+    // The document scaled into bounds. With one colour given (or both equal),
+    // every part of it is painted in that colour; with two, its fills in
+    // fillColor and its strokes in strokeColor.
     void DrawSVG(const ISVG& svg, const IRECT& bounds, const IBlend* blend = nullptr,
                  const IColor* strokeColor = nullptr, const IColor* fillColor = nullptr);
     // One line, aligned inside bounds by the style's alignment.

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <list>
+#include <vector>
 
 namespace iplug::igraphics {
 
@@ -20,33 +22,64 @@ constexpr double kMaxDocumentSide = 16384.0;
 
 struct ISVG::Document {
     RsvgHandle* handle = nullptr;
-    double width = 0.0, height = 0.0;
+    double width = 0.0, height = 0.0, dpi = 72.0;
 
+    // Which parts of the document a mask covers.
+    enum class Parts { All, FillsOnly, StrokesOnly };
     struct Mask {
         int w, h, fx, fy; // size in pixels and sub-pixel offset in 1/8 pixel
+        Parts parts;
         cairo_surface_t* surface;
     };
     std::list<Mask> masks; // most recent first
 
+    std::vector<unsigned char> data;                 // kept to parse the variants below
+    RsvgHandle* partHandles[2] = {nullptr, nullptr}; // fills only, strokes only
+
     ~Document() {
         for (Mask& m : masks) cairo_surface_destroy(m.surface);
+        for (RsvgHandle* h : partHandles)
+            if (h) g_object_unref(h);
         if (handle) g_object_unref(handle);
     }
 
-    cairo_surface_t* GetMask(int w, int h, int fx, int fy) {
+    // The document, or a copy whose style sheet takes away its strokes or its
+    // fills, so that the two can be painted in different colours. (A handle's
+    // style sheets add up, hence a handle of its own for each variant.)
+    RsvgHandle* HandleFor(Parts parts) {
+        if (parts == Parts::All) return handle;
+        const int i = parts == Parts::FillsOnly ? 0 : 1;
+        if (!partHandles[i]) {
+            static const char kNoStrokes[] = "* { stroke: none !important; }";
+            static const char kNoFills[] = "* { fill: none !important; }";
+            const char* sheet = i == 0 ? kNoStrokes : kNoFills;
+            RsvgHandle* h = rsvg_handle_new_from_data(data.data(), data.size(), nullptr);
+            if (!h) return nullptr;
+            rsvg_handle_set_dpi(h, dpi);
+            rsvg_handle_set_stylesheet(h, reinterpret_cast<const guint8*>(sheet),
+                                       std::strlen(sheet), nullptr);
+            partHandles[i] = h;
+        }
+        return partHandles[i];
+    }
+
+    cairo_surface_t* GetMask(int w, int h, int fx, int fy, Parts parts) {
         for (auto it = masks.begin(); it != masks.end(); ++it) {
-            if (it->w == w && it->h == h && it->fx == fx && it->fy == fy) {
+            if (it->w == w && it->h == h && it->fx == fx && it->fy == fy && it->parts == parts) {
                 masks.splice(masks.begin(), masks, it);
                 return it->surface;
             }
         }
         cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, w + 1, h + 1);
-        cairo_t* cr = cairo_create(s);
-        RsvgRectangle viewport{fx / 8.0, fy / 8.0, static_cast<double>(w), static_cast<double>(h)};
-        rsvg_handle_render_document(handle, cr, &viewport, nullptr);
-        cairo_destroy(cr);
+        if (RsvgHandle* source = HandleFor(parts)) {
+            cairo_t* cr = cairo_create(s);
+            RsvgRectangle viewport{fx / 8.0, fy / 8.0, static_cast<double>(w),
+                                   static_cast<double>(h)};
+            rsvg_handle_render_document(source, cr, &viewport, nullptr);
+            cairo_destroy(cr);
+        }
         cairo_surface_flush(s);
-        masks.push_front({w, h, fx, fy, s});
+        masks.push_front({w, h, fx, fy, parts, s});
         if (masks.size() > kMaxMasksPerDocument) {
             cairo_surface_destroy(masks.back().surface);
             masks.pop_back();
@@ -91,6 +124,9 @@ ISVG IGraphics::LoadSVG(const char* name, const void* data, int size, const char
             if (w > 0.0 && h > 0.0 && w <= kMaxDocumentSide && h <= kMaxDocumentSide) {
                 auto doc = std::make_shared<ISVG::Document>();
                 doc->handle = handle;
+                doc->data.assign(static_cast<const unsigned char*>(data),
+                                 static_cast<const unsigned char*>(data) + size);
+                doc->dpi = dpi > 0.f ? dpi : 72.0;
                 doc->width = w;
                 doc->height = h;
                 result = ISVG(std::move(doc));
@@ -109,9 +145,7 @@ void IGraphics::DrawSVG(const ISVG& svg, const IRECT& bounds, const IBlend* blen
     Impl& d = *mImpl;
     cairo_t* cr = d.cr;
     ISVG::Document& doc = *svg.mDoc;
-    const IColor* color = fillColor ? fillColor : strokeColor;
-
-    if (!color) {
+    if (!fillColor && !strokeColor) {
         cairo_save(cr);
         cairo_set_operator(cr, ToCairoOperator(blend));
         if (BlendWeight(blend) < 1.f) cairo_push_group(cr);
@@ -136,14 +170,26 @@ void IGraphics::DrawSVG(const ISVG& svg, const IRECT& bounds, const IBlend* blen
     const int fx = static_cast<int>(std::lround((left - ox) * 8.0)) % 8;
     const int fy = static_cast<int>(std::lround((top - oy) * 8.0)) % 8;
     const int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
-    cairo_surface_t* mask = doc.GetMask(std::max(iw, 1), std::max(ih, 1), fx, fy);
+    using Parts = ISVG::Document::Parts;
+    // One colour for everything (the usual case) needs one mask; two colours
+    // paint the fills and then the strokes through masks of their own.
+    struct Pass {
+        const IColor* color;
+        Parts parts;
+    } passes[2] = {{fillColor ? fillColor : strokeColor, Parts::All}, {nullptr, Parts::All}};
+    if (fillColor && strokeColor && *fillColor != *strokeColor)
+        passes[0] = {fillColor, Parts::FillsOnly}, passes[1] = {strokeColor, Parts::StrokesOnly};
 
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     cairo_identity_matrix(cr);
-    SetSourceColor(cr, *color, BlendWeight(blend));
     cairo_set_operator(cr, ToCairoOperator(blend));
-    cairo_mask_surface(cr, mask, ox, oy);
+    for (const Pass& pass : passes) {
+        if (!pass.color) continue;
+        cairo_surface_t* mask = doc.GetMask(std::max(iw, 1), std::max(ih, 1), fx, fy, pass.parts);
+        SetSourceColor(cr, *pass.color, BlendWeight(blend));
+        cairo_mask_surface(cr, mask, ox, oy);
+    }
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     cairo_set_matrix(cr, &m);
 }

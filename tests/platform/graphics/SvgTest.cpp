@@ -46,6 +46,21 @@ TEST(Svg, DrawnInTheOverrideColourInsideItsRectangle) {
     EXPECT_EQ(off.Pixel(62, 36), COLOR_GREEN);
 }
 
+TEST(Svg, DistinctStrokeAndFillColoursPaintTheirOwnParts) {
+    OffscreenGraphics off(60, 60, 1.f);
+    IGraphics& g = off.Graphics();
+    const ISVG svg = Load(g, "square", kSquare);
+    const IColor stroke = COLOR_BLUE, fill = COLOR_RED;
+    g.AttachControl(
+        new RecordingControl(IRECT(0, 0, 60, 60), [&](IGraphics& gg, RecordingControl&) {
+            gg.DrawSVG(svg, IRECT(20, 20, 52, 52), nullptr, &stroke, &fill);
+        }));
+    off.Frame();
+    EXPECT_EQ(off.Pixel(36, 36), COLOR_RED);
+    EXPECT_EQ(off.Pixel(22, 36), COLOR_BLUE);
+    EXPECT_EQ(off.Pixel(26, 36).A, 0) << "a fill of none stays empty";
+}
+
 TEST(Svg, SameNameGivesTheCachedDocument) {
     OffscreenGraphics off(10, 10, 1.f);
     const ISVG a = Load(off.Graphics(), "icon", kSquare);
