@@ -69,13 +69,14 @@ bool IPlugVST3::SerializeState(IByteChunk& chunk) const {
 }
 
 int IPlugVST3::UnserializeState(const IByteChunk& chunk, int startPos) {
+    // A chunk too short for every value is refused whole: no parameter changes.
+    const int end = startPos + NParams() * static_cast<int>(sizeof(double));
+    if (startPos < 0 || end > chunk.Size()) return 0;
     int pos = startPos;
     for (const auto& param : mParams) {
         double value = 0.0;
-        const int next = chunk.Get(&value, pos);
-        if (next < 0) return 0;
+        pos = chunk.Get(&value, pos);
         param->Set(value);
-        pos = next;
     }
     for (int i = 0; i < NParams(); ++i) OnParamChange(i, kPresetRecall, -1);
     return pos;

@@ -1,0 +1,113 @@
+// The process path allocates nothing and takes no lock: global operator new
+// and pthread_mutex_lock are replaced in this executable (exported, so that
+// the loaded module's calls land here too) and counted while the test plug-in
+// processes blocks with automation, in stereo and mono, with zero-sample calls.
+
+#include "tests/platform/host/TestPluginFixture.h"
+
+#include <dlfcn.h>
+#include <pthread.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+namespace {
+std::atomic<bool> gCounting{false};
+std::atomic<int> gAllocations{0};
+std::atomic<int> gLocks{0};
+
+void* Allocate(std::size_t size) {
+    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+} // namespace
+
+void* operator new(std::size_t size) {
+    return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+    return Allocate(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return Allocate(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+extern "C" int pthread_mutex_lock(pthread_mutex_t* mutex) {
+    using Lock = int (*)(pthread_mutex_t*);
+    static Lock next = reinterpret_cast<Lock>(dlsym(RTLD_NEXT, "pthread_mutex_lock"));
+    if (gCounting.load(std::memory_order_relaxed)) gLocks.fetch_add(1);
+    return next(mutex);
+}
+
+namespace {
+// Counts what the calls in between do.
+struct Counting {
+    Counting() {
+        gAllocations = 0;
+        gLocks = 0;
+        gCounting = true;
+    }
+    ~Counting() { gCounting = false; }
+};
+} // namespace
+
+TEST_F(TestPluginTest, CountersSeeTheModulesCalls) {
+    // The counters are live: creating an instance inside the module allocates.
+    std::unique_ptr<vst3host::Plugin> other;
+    {
+        Counting counting;
+        std::string error;
+        other = vst3host::Plugin::Create(*module, TestPluginCid().bytes, &error);
+        gCounting = false;
+        ASSERT_NE(other, nullptr) << error;
+    }
+    EXPECT_GT(gAllocations.load(), 0);
+    EXPECT_GT(gLocks.load(), 0) << "the creation lock is counted";
+}
+
+TEST_F(TestPluginTest, ProcessingAllocatesNothingAndTakesNoLock) {
+    constexpr int kBlock = 512;
+    for (int channels : {2, 1}) {
+        ASSERT_TRUE(plugin->SetChannels(channels));
+        ASSERT_TRUE(plugin->Prepare(48000.0, kBlock));
+        std::vector<std::vector<float>> in(2, std::vector<float>(kBlock, 0.25f));
+        std::vector<std::vector<float>> out(2, std::vector<float>(kBlock));
+        float* inPtrs[2] = {in[0].data(), in[1].data()};
+        float* outPtrs[2] = {out[0].data(), out[1].data()};
+        vst3host::ParameterChanges changes;
+        {
+            Counting counting;
+            for (int block = 0; block < 200; ++block) {
+                changes.Clear();
+                for (vst3::ParamID id = 0; id < TestGain::kNumParams; ++id) {
+                    changes.Add(id, block % kBlock, (block % 10) / 10.0);
+                    changes.Add(id, (block * 7) % kBlock, (block % 7) / 7.0);
+                }
+                const int frames = block % 5 == 0 ? 0 : kBlock - block % 3;
+                ASSERT_EQ(plugin->Process(inPtrs, outPtrs, frames, &changes), vst3::kResultOk);
+            }
+        }
+        EXPECT_EQ(gAllocations.load(), 0) << channels << " channels";
+        EXPECT_EQ(gLocks.load(), 0) << channels << " channels";
+        plugin->Unprepare();
+    }
+}
