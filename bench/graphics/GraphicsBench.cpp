@@ -52,6 +52,27 @@ void BM_OneDirtyBox(benchmark::State& state) {
 }
 BENCHMARK(BM_OneDirtyBox)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 
+// A panel's shadow at a new position every frame (a sliding card): the shadow
+// picture is made afresh each time.
+void BM_MovingPanelShadow(benchmark::State& state) {
+    const float scale = static_cast<float>(state.range(0)) / 100.f;
+    OffscreenGraphics off(644, 486, scale);
+    auto* panel =
+        new orvat::test::StyledBox(IRECT(20, 20, 320, 220), "Speaker", IColor(255, 50, 54, 62));
+    off.Graphics().AttachControl(panel);
+    off.Frame();
+    float x = 0;
+    for (auto _ : state) {
+        x += 0.37f;
+        if (x > 100) x = 0;
+        panel->mRECT = IRECT(20 + x, 20, 320 + x, 230);
+        panel->SetBox(IRECT(23 + x, 23, 317 + x, 220));
+        panel->SetDirty(false);
+        benchmark::DoNotOptimize(off.Frame());
+    }
+}
+BENCHMARK(BM_MovingPanelShadow)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+
 // Reference: writing every pixel of the window once.
 void BM_ReferenceClearWindow(benchmark::State& state) {
     const float scale = static_cast<float>(state.range(0)) / 100.f;

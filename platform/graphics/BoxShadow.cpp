@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <tuple>
+#include <vector>
 
 namespace iplug::igraphics {
 
@@ -52,10 +54,9 @@ cairo_surface_t* BoxShadowCache::Get(const Key& key) {
         in[c] = Channel(key.inner, 24 - 8 * c);
         out[c] = Channel(key.outer, 24 - 8 * c);
     }
-    for (int y = 0; y < key.height; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
+    auto fillRow = [&](std::uint32_t* row, double py) {
         for (int x = 0; x < key.width; ++x) {
-            const double d = RoundBoxDistance(x + 0.5 - cx, y + 0.5 - cy, ex, ey, r);
+            const double d = RoundBoxDistance(x + 0.5 - cx, py, ex, ey, r);
             const double t = std::clamp((d + 0.5 * f) / f, 0.0, 1.0);
             std::uint32_t p = 0;
             for (int c = 0; c < 4; ++c) {
@@ -64,6 +65,19 @@ cairo_surface_t* BoxShadowCache::Get(const Key& key) {
             }
             row[x] = p;
         }
+    };
+    // Rows along the straight sides depend on x alone (where y would matter the
+    // value is the inner colour either way), so they are copies of one row.
+    std::vector<std::uint32_t> side(static_cast<size_t>(key.width));
+    fillRow(side.data(), 0.0);
+    const double sideLimit = std::min(ey - r, ey - 0.5 * f);
+    for (int y = 0; y < key.height; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
+        const double py = y + 0.5 - cy;
+        if (std::fabs(py) <= sideLimit)
+            std::memcpy(row, side.data(), side.size() * sizeof(std::uint32_t));
+        else
+            fillRow(row, py);
     }
     cairo_surface_mark_dirty(s);
     mEntries.emplace_front(key, s);

@@ -269,6 +269,11 @@ TEST(Drawing, BoxGradientShadowFollowsTheRoundedBox) {
     });
     EXPECT_EQ(c.At(40, 40).A, 255);
     EXPECT_NEAR(c.At(40, 20).A, 128, 20); // pixel centre 0.5 inside the edge
+    // The square box is symmetric: the side edges fade like the top and bottom.
+    for (int d = 14; d <= 26; ++d) {
+        EXPECT_EQ(c.At(d, 40).A, c.At(40, d).A) << d;
+        EXPECT_EQ(c.At(79 - d, 40).A, c.At(40, 79 - d).A) << d;
+    }
     EXPECT_NEAR(c.At(40, 16).A, 0, 20);
     EXPECT_EQ(c.At(40, 10).A, 0); // outside the filled rectangle
     // The corner is rounder than the sides: at the box corner the shadow is fainter.

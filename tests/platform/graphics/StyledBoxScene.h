@@ -26,6 +26,8 @@ public:
         : IControl(box.GetPadded(shadowBlur * 0.5f).GetPadded(0, 0, 0, shadowOffset)), mBox(box),
           mLabel(std::move(label)), mFill(fill), mOffset(shadowOffset), mBlur(shadowBlur) {}
 
+    void SetBox(const IRECT& box) { mBox = box; }
+
     void Draw(IGraphics& g) override {
         const float corner = 6;
         NVGcontext* vg = static_cast<NVGcontext*>(g.GetDrawContext());
