@@ -1,0 +1,370 @@
+// orvat-render: runs an audio file, or a built-in demo phrase, through the
+// effect engine and writes the result, with a short level summary.
+//
+// The output is written to a temporary file beside OUT and renamed over it
+// only once everything succeeded, so a failed run never leaves a partial file
+// under the output name.
+
+#include "DemoSignal.h"
+#include "RenderOptions.h"
+
+#include "core/engine/VuskFx.h"
+#include "core/params/HostParamName.h"
+
+#include <sndfile.h>
+#include <unistd.h>
+
+#if defined(__SSE__) || defined(__x86_64__)
+#include <pmmintrin.h>
+#include <xmmintrin.h>
+#endif
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "orvat-render: %s\n", message.c_str());
+    return 1;
+}
+
+// Denormal arithmetic in decaying filter and delay tails costs up to a
+// hundred times a normal operation; the engine's driver switches it off.
+void SetFlushToZero() {
+#if defined(__SSE__) || defined(__x86_64__)
+    _MM_SET_FLUSH_ZERO_MODE(_MM_FLUSH_ZERO_ON);
+    _MM_SET_DENORMALS_ZERO_MODE(_MM_DENORMALS_ZERO_ON);
+#endif
+}
+
+bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+// Applies one --set; false with a message when the name or value is unusable.
+bool ApplySetting(VuskFx& fx, const std::string& name, const std::string& text,
+                  std::string* error) {
+    Param* param = nullptr;
+    for (Param& p : fx.params)
+        if (EqualsIgnoringCase(HostParamName(p), name)) param = &p;
+    if (!param) {
+        *error = "unknown parameter \"" + name + "\" (orvat-params lists the names)";
+        return false;
+    }
+    const std::string host = HostParamName(*param);
+    float value = 0.0f;
+    if (param->shape == ParamShape::kStepped && EqualsIgnoringCase(text, "on")) {
+        value = 1.0f;
+    } else if (param->shape == ParamShape::kStepped && EqualsIgnoringCase(text, "off")) {
+        value = 0.0f;
+    } else {
+        char* end = nullptr;
+        const double v = std::strtod(text.c_str(), &end);
+        if (end == text.c_str() || *end != '\0' || !std::isfinite(v)) {
+            *error = "malformed --set \"" + name + "=" + text + "\": the value must be a number";
+            return false;
+        }
+        value = static_cast<float>(v);
+    }
+    const float lo = std::min(param->minValue, param->maxValue);
+    const float hi = std::max(param->minValue, param->maxValue);
+    if (value < lo || value > hi) {
+        const float clamped = std::clamp(value, lo, hi);
+        std::fprintf(stderr, "orvat-render: warning: %s = %g is outside %g .. %g; using %g\n",
+                     host.c_str(), static_cast<double>(value), static_cast<double>(lo),
+                     static_cast<double>(hi), static_cast<double>(clamped));
+        value = clamped;
+    }
+    param->SetValue(value);
+    return true;
+}
+
+int OutputMajorFormat(const std::string& path) {
+    std::string ext = fs::path(path).extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext == ".wav") return SF_FORMAT_WAV;
+    if (ext == ".aif" || ext == ".aiff") return SF_FORMAT_AIFF;
+    if (ext == ".flac") return SF_FORMAT_FLAC;
+    if (ext == ".ogg") return SF_FORMAT_OGG;
+    return 0;
+}
+
+struct Levels {
+    double peak = 0.0;
+    double sumSquares = 0.0;
+    long long samples = 0;
+    void Add(const float* x, size_t n) {
+        for (size_t i = 0; i < n; ++i) {
+            peak = std::max(peak, static_cast<double>(std::fabs(x[i])));
+            sumSquares += static_cast<double>(x[i]) * x[i];
+        }
+        samples += static_cast<long long>(n);
+    }
+    static std::string Db(double v) {
+        if (v <= 0.0) return "  -inf";
+        char text[32];
+        std::snprintf(text, sizeof text, "%6.1f", 20.0 * std::log10(v));
+        return text;
+    }
+    std::string Text() const {
+        const double rms = samples ? std::sqrt(sumSquares / static_cast<double>(samples)) : 0.0;
+        return "peak " + Db(peak) + " dBFS   RMS " + Db(rms) + " dBFS";
+    }
+};
+
+// Where interleaved input comes from: a file or the demo in memory.
+class Source {
+public:
+    virtual ~Source() = default;
+    virtual long long Read(float* interleaved, long long frames) = 0;
+};
+
+class FileSource : public Source {
+public:
+    explicit FileSource(SNDFILE* f) : mFile(f) {}
+    ~FileSource() override { sf_close(mFile); }
+    long long Read(float* x, long long frames) override { return sf_readf_float(mFile, x, frames); }
+
+private:
+    SNDFILE* mFile;
+};
+
+class MemorySource : public Source {
+public:
+    MemorySource(std::vector<float> data, int channels)
+        : mData(std::move(data)), mChannels(channels) {}
+    long long Read(float* x, long long frames) override {
+        const long long total = static_cast<long long>(mData.size()) / mChannels;
+        const long long n = std::min(frames, total - mPos);
+        std::memcpy(x, mData.data() + mPos * mChannels, sizeof(float) * size_t(n * mChannels));
+        mPos += n;
+        return n;
+    }
+
+private:
+    std::vector<float> mData;
+    int mChannels;
+    long long mPos = 0;
+};
+
+// A temporary file beside the output that disappears unless committed.
+class PendingOutput {
+public:
+    explicit PendingOutput(std::string finalPath) : mFinal(std::move(finalPath)) {
+        std::random_device rd;
+        const fs::path p(mFinal);
+        mTemp = (p.parent_path() /
+                 ("." + p.filename().string() + ".partial-" + std::to_string(rd() % 1000000)))
+                    .string();
+    }
+    ~PendingOutput() {
+        if (mFile) sf_close(mFile);
+        if (!mCommitted) {
+            std::error_code ec;
+            fs::remove(mTemp, ec);
+        }
+    }
+    bool Open(SF_INFO* info) {
+        mFile = sf_open(mTemp.c_str(), SFM_WRITE, info);
+        if (mFile) sf_command(mFile, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+        return mFile != nullptr;
+    }
+    SNDFILE* file() const { return mFile; }
+    bool Commit(std::string* error) {
+        if (sf_close(mFile) != 0) {
+            mFile = nullptr;
+            *error = "cannot finish writing \"" + mFinal + "\"";
+            return false;
+        }
+        mFile = nullptr;
+        std::error_code ec;
+        fs::rename(mTemp, mFinal, ec);
+        if (ec) {
+            *error = "cannot write \"" + mFinal + "\": " + ec.message();
+            return false;
+        }
+        mCommitted = true;
+        return true;
+    }
+
+private:
+    std::string mFinal;
+    std::string mTemp;
+    SNDFILE* mFile = nullptr;
+    bool mCommitted = false;
+};
+
+class Progress {
+public:
+    Progress(long long total, int rate)
+        : mTotal(total), mShow(total > 20LL * rate && isatty(STDERR_FILENO)) {}
+    void Update(long long done) {
+        if (!mShow) return;
+        const int percent = static_cast<int>(done * 100 / std::max(1LL, mTotal));
+        if (percent == mLast) return;
+        mLast = percent;
+        const int bar = percent * 30 / 100;
+        std::fprintf(stderr, "\r[%.*s%*s] %3d%%", bar, "##############################", 30 - bar,
+                     "", percent);
+        std::fflush(stderr);
+    }
+    void Finish() {
+        if (mShow && mLast >= 0) std::fprintf(stderr, "\r%45s\r", "");
+    }
+
+private:
+    long long mTotal;
+    bool mShow;
+    int mLast = -1;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    RenderOptions options;
+    std::string error;
+    if (!ParseRenderOptions(argc, argv, &options, &error)) return Fail(error);
+    if (options.help) {
+        std::fputs(kRenderUsage, stdout);
+        return 0;
+    }
+
+    VuskFx fx;
+    fx.ExposeAllParams();
+    for (const auto& [name, value] : options.sets)
+        if (!ApplySetting(fx, name, value, &error)) return Fail(error);
+
+    // The source: the named file, or the demo.
+    std::unique_ptr<Source> source;
+    int rate = options.rate;
+    int channels = 2;
+    long long frames = 0;
+    int inFormat = SF_FORMAT_WAV | SF_FORMAT_PCM_24;
+    if (!options.input.empty()) {
+        std::error_code ec;
+        if (!fs::exists(options.input, ec)) return Fail("no such file \"" + options.input + "\"");
+        if (fs::is_directory(options.input, ec))
+            return Fail("\"" + options.input + "\" is a folder, not an audio file");
+        SF_INFO info{};
+        SNDFILE* f = sf_open(options.input.c_str(), SFM_READ, &info);
+        if (!f) return Fail("cannot read \"" + options.input + "\": " + sf_strerror(nullptr));
+        source = std::make_unique<FileSource>(f);
+        if (info.channels < 1 || info.channels > 2)
+            return Fail("\"" + options.input + "\" has " + std::to_string(info.channels) +
+                        " channels; only mono and stereo are supported");
+        if (info.samplerate < 1000 || info.samplerate > 768000)
+            return Fail("\"" + options.input + "\" has an unusable sample rate of " +
+                        std::to_string(info.samplerate) + " Hz");
+        if (options.rateGiven && options.rate != info.samplerate)
+            std::fprintf(stderr,
+                         "orvat-render: warning: --rate ignored: \"%s\" plays at %d Hz and is "
+                         "not resampled\n",
+                         options.input.c_str(), info.samplerate);
+        rate = info.samplerate;
+        channels = info.channels;
+        frames = info.frames;
+        inFormat = info.format;
+    } else {
+        std::vector<float> demo = MakeDemoSignal(rate);
+        frames = static_cast<long long>(demo.size() / 2);
+        source = std::make_unique<MemorySource>(std::move(demo), 2);
+    }
+
+    const std::string output =
+        options.output.empty() ? DefaultOutputPath(options.input) : options.output;
+    const int major = OutputMajorFormat(output);
+    if (!major)
+        return Fail("unsupported output format \"" + fs::path(output).extension().string() +
+                    "\" (use .wav, .aiff, .flac or .ogg)");
+    {
+        std::error_code ec;
+        if (!options.input.empty() && fs::equivalent(options.input, output, ec))
+            return Fail("the output would overwrite the input \"" + options.input + "\"");
+        const fs::path dir = fs::path(output).parent_path();
+        if (!dir.empty() && !fs::is_directory(dir, ec))
+            return Fail("cannot write \"" + output + "\": no folder \"" + dir.string() + "\"");
+    }
+
+    SF_INFO outInfo{};
+    outInfo.samplerate = rate;
+    outInfo.channels = channels;
+    outInfo.format = major | (inFormat & SF_FORMAT_SUBMASK);
+    if (!sf_format_check(&outInfo)) outInfo.format = major | SF_FORMAT_PCM_24;
+    if (!sf_format_check(&outInfo)) outInfo.format = major | SF_FORMAT_VORBIS;
+    PendingOutput pending(output);
+    if (!pending.Open(&outInfo))
+        return Fail("cannot write \"" + output + "\": " + sf_strerror(nullptr));
+
+    SetFlushToZero();
+    fx.Init(static_cast<float>(rate), channels);
+
+    const int block = options.block;
+    std::vector<float> interleaved(static_cast<size_t>(block * channels));
+    std::vector<float> planar[2] = {std::vector<float>(static_cast<size_t>(block)),
+                                    std::vector<float>(static_cast<size_t>(block))};
+    float* io[2] = {planar[0].data(), planar[1].data()};
+    Levels in, out;
+    Progress progress(frames, rate);
+    std::chrono::steady_clock::duration engineTime{};
+    long long done = 0;
+    for (;;) {
+        const long long n = source->Read(interleaved.data(), block);
+        if (n <= 0) break;
+        const size_t count = static_cast<size_t>(n * channels);
+        in.Add(interleaved.data(), count);
+        for (long long i = 0; i < n; ++i)
+            for (int c = 0; c < channels; ++c)
+                planar[c][static_cast<size_t>(i)] =
+                    interleaved[static_cast<size_t>(i * channels + c)];
+        const auto t0 = std::chrono::steady_clock::now();
+        fx.ProcessBlock(io, io, channels, static_cast<int>(n));
+        engineTime += std::chrono::steady_clock::now() - t0;
+        for (long long i = 0; i < n; ++i)
+            for (int c = 0; c < channels; ++c)
+                interleaved[static_cast<size_t>(i * channels + c)] =
+                    planar[c][static_cast<size_t>(i)];
+        out.Add(interleaved.data(), count);
+        if (sf_writef_float(pending.file(), interleaved.data(), n) != n) {
+            progress.Finish();
+            return Fail("cannot write \"" + output + "\": " + sf_strerror(pending.file()));
+        }
+        done += n;
+        progress.Update(done);
+    }
+    progress.Finish();
+    if (frames > 0 && done < frames)
+        return Fail("\"" + options.input + "\" ended early: read " + std::to_string(done) + " of " +
+                    std::to_string(frames) + " frames");
+    if (!pending.Commit(&error)) return Fail(error);
+
+    const double seconds = static_cast<double>(done) / rate;
+    const double engineSeconds = std::chrono::duration<double>(engineTime).count();
+    std::printf("%s -> %s  (%.2f s, %d Hz, %s)\n",
+                options.input.empty() ? "built-in demo" : options.input.c_str(), output.c_str(),
+                seconds, rate, channels == 1 ? "mono" : "stereo");
+    std::printf("  in   %s\n", in.Text().c_str());
+    std::printf("  out  %s\n", out.Text().c_str());
+    if (engineSeconds > 0.0) std::printf("  engine: %.0fx real time\n", seconds / engineSeconds);
+    if (out.peak > 1.0)
+        std::fprintf(stderr, "orvat-render: warning: the output peaks above 0 dBFS and was %s\n",
+                     (outInfo.format & SF_FORMAT_SUBMASK) == SF_FORMAT_FLOAT ? "kept as is"
+                                                                             : "clipped");
+    return 0;
+}
