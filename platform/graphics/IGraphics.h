@@ -93,7 +93,8 @@ public:
     // ---- size and scale ----
     int Width() const { return mWidth; }   // unscaled
     int Height() const { return mHeight; } // unscaled
-    int WindowWidth() const;               // pixels
+    IRECT GetBounds() const { return IRECT(0.f, 0.f, float(mWidth), float(mHeight)); }
+    int WindowWidth() const; // pixels
     int WindowHeight() const;
     int FPS() const { return mFPS; }
     float GetDrawScale() const { return mScale; }

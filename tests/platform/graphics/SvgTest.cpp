@@ -61,6 +61,16 @@ TEST(Svg, DistinctStrokeAndFillColoursPaintTheirOwnParts) {
     EXPECT_EQ(off.Pixel(26, 36).A, 0) << "a fill of none stays empty";
 }
 
+TEST(Svg, SizeComesFromTheViewBoxWithoutWidthAndHeight) {
+    OffscreenGraphics off(40, 40, 1.f);
+    const ISVG svg = Load(off.Graphics(), "arrowLeft",
+                          "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 16 12\">"
+                          "<path d=\"M0 0H16V12H0Z\"/></svg>");
+    ASSERT_TRUE(svg.IsValid());
+    EXPECT_FLOAT_EQ(svg.W(), 16.f);
+    EXPECT_FLOAT_EQ(svg.H(), 12.f);
+}
+
 TEST(Svg, SameNameGivesTheCachedDocument) {
     OffscreenGraphics off(10, 10, 1.f);
     const ISVG a = Load(off.Graphics(), "icon", kSquare);
