@@ -71,13 +71,12 @@ TEST(Vst3Abi, IdentifierBytesFollowThePlatformRule) {
 }
 
 TEST(Vst3Abi, InterfaceIdentifiersAreDistinct) {
-    const Uid all[] = {FUnknown::iid,          IPluginBase::iid,     IPluginFactory::iid,
-                       IPluginFactory2::iid,   IPluginFactory3::iid, IComponent::iid,
-                       IAudioProcessor::iid,   IEditController::iid, IComponentHandler::iid,
-                       IUnitInfo::iid,         IBStream::iid,        IParameterChanges::iid,
-                       IParamValueQueue::iid,  IPlugView::iid,       IPlugFrame::iid,
-                       IRunLoop::iid,          ITimerHandler::iid,   IEventHandler::iid,
-                       IHostApplication::iid};
+    const Uid all[] = {
+        FUnknown::iid,          IPluginBase::iid,   IPluginFactory::iid,  IPluginFactory2::iid,
+        IPluginFactory3::iid,   IComponent::iid,    IAudioProcessor::iid, IEditController::iid,
+        IComponentHandler::iid, IUnitInfo::iid,     IBStream::iid,        IParameterChanges::iid,
+        IParamValueQueue::iid,  IPlugView::iid,     IPlugFrame::iid,      IRunLoop::iid,
+        ITimerHandler::iid,     IEventHandler::iid, IHostApplication::iid};
     for (std::size_t i = 0; i < std::size(all); ++i)
         for (std::size_t j = i + 1; j < std::size(all); ++j)
             EXPECT_FALSE(all[i] == all[j]) << i << " and " << j;
@@ -196,7 +195,8 @@ struct SlotCase {
     long expected;
 };
 
-#define ORVAT_SLOT(I, m, n) {#I "::" #m, SlotOf(&I::m), n}
+#define ORVAT_SLOT(I, m, n)                                                                        \
+    { #I "::" #m, SlotOf(&I::m), n }
 
 const SlotCase kSlotCases[] = {
     ORVAT_SLOT(FUnknown, queryInterface, 0),
@@ -307,9 +307,11 @@ TEST(Vst3Abi, MethodCountsMatchTheLastSlot) {
     };
     const Case cases[] = {
         {"IPluginBase", IPluginBase::kMethodCount, SlotOf(&IPluginBase::terminate)},
-        {"IPluginFactory3", IPluginFactory3::kMethodCount, SlotOf(&IPluginFactory3::setHostContext)},
+        {"IPluginFactory3", IPluginFactory3::kMethodCount,
+         SlotOf(&IPluginFactory3::setHostContext)},
         {"IComponent", IComponent::kMethodCount, SlotOf(&IComponent::getState)},
-        {"IAudioProcessor", IAudioProcessor::kMethodCount, SlotOf(&IAudioProcessor::getTailSamples)},
+        {"IAudioProcessor", IAudioProcessor::kMethodCount,
+         SlotOf(&IAudioProcessor::getTailSamples)},
         {"IEditController", IEditController::kMethodCount, SlotOf(&IEditController::createView)},
         {"IUnitInfo", IUnitInfo::kMethodCount, SlotOf(&IUnitInfo::setUnitProgramData)},
         {"IPlugView", IPlugView::kMethodCount, SlotOf(&IPlugView::checkSizeConstraint)},

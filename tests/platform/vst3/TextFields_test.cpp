@@ -17,12 +17,16 @@ TEST(Vst3TextFields, Utf16FieldsAreCutTerminatedAndZeroFilled) {
     const Case cases[] = {
         {"Gain", u"Gain"},
         {"", u""},
-        {"exactly7", u"exactly"},  // 8 characters into 8 units: cut to 7 + NUL
+        {"exactly7", u"exactly"},      // 8 characters into 8 units: cut to 7 + NUL
         {"caf\xC3\xA9", u"caf\u00E9"}, // two-byte UTF-8
-        {"\xE2\x82\xAC" "5", u"\u20AC5"},
+        {"\xE2\x82\xAC"
+         "5",
+         u"\u20AC5"},
         {"ab\xF0\x9F\x8E\xB8xy", u"ab\U0001F3B8xy"}, // surrogate pair
         {"abcdef\xF0\x9F\x8E\xB8", u"abcdef"},       // the pair would not fit: left out whole
-        {"a\xFF" "b", u"a\uFFFDb"},                  // malformed byte
+        {"a\xFF"
+         "b",
+         u"a\uFFFDb"}, // malformed byte
     };
     for (const Case& c : cases) {
         char16 field[8];
@@ -55,7 +59,8 @@ TEST(Vst3TextFields, Utf16ReadsBackAsUtf8) {
         EXPECT_EQ(vst3::ToUtf8(field), text);
     }
     const char16 unpaired[] = {u'a', 0xD800, u'b', 0};
-    EXPECT_EQ(vst3::ToUtf8(unpaired, 4), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(vst3::ToUtf8(unpaired, 4), "a\xEF\xBF\xBD"
+                                         "b");
     const char16 unterminated[] = {u'x', u'y', u'z'};
     EXPECT_EQ(vst3::ToUtf8(unterminated, 2), "xy");
 }

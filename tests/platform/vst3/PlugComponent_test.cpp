@@ -1,0 +1,187 @@
+// The VST3 object over the plug-in base, in process: what each ABI call does
+// to the plug-in's hooks, and what reaches the host's objects.
+
+#include "platform/host/HostObjects.h"
+#include "platform/vst3/PlugComponent.h"
+#include "platform/vst3/abi/TextFields.h"
+#include "tests/platform/plug/RecordingPlug.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+using namespace vst3;
+
+namespace {
+
+class PlugComponentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto owned = std::make_unique<RecordingPlug>();
+        plug = owned.get();
+        component = new PlugComponent(std::move(owned));
+        ASSERT_EQ(component->initialize(static_cast<IHostApplication*>(&hostApp)), kResultOk);
+        ASSERT_EQ(component->setComponentHandler(&handler), kResultOk);
+        plug->calls.clear();
+    }
+    void TearDown() override {
+        if (component) component->release();
+    }
+
+    IComponent* Component() { return component; }
+    IAudioProcessor* Processor() { return component; }
+    IEditController* Controller() { return component; }
+
+    vst3host::HostApplication hostApp;
+    vst3host::ComponentHandler handler;
+    RecordingPlug* plug = nullptr;
+    PlugComponent* component = nullptr;
+};
+
+// A queue whose points cannot be read.
+struct BrokenQueue final : vst3host::HostObject<IParamValueQueue> {
+    tresult ORVAT_VST3_CALL queryInterface(const TUID iid, void** obj) override {
+        return QueryAs(iid, obj);
+    }
+    ParamID ORVAT_VST3_CALL getParameterId() override { return 0; }
+    int32 ORVAT_VST3_CALL getPointCount() override { return 3; }
+    tresult ORVAT_VST3_CALL getPoint(int32, int32&, ParamValue&) override {
+        return kInvalidArgument;
+    }
+    tresult ORVAT_VST3_CALL addPoint(int32, ParamValue, int32&) override { return kResultFalse; }
+};
+
+struct Changes final : vst3host::HostObject<IParameterChanges> {
+    tresult ORVAT_VST3_CALL queryInterface(const TUID iid, void** obj) override {
+        return QueryAs(iid, obj);
+    }
+    int32 ORVAT_VST3_CALL getParameterCount() override { return 3; }
+    IParamValueQueue* ORVAT_VST3_CALL getParameterData(int32 index) override {
+        if (index == 0) return &broken;
+        if (index == 1) return nullptr;
+        return &real;
+    }
+    IParamValueQueue* ORVAT_VST3_CALL addParameterData(const ParamID&, int32&) override {
+        return nullptr;
+    }
+    BrokenQueue broken;
+    vst3host::ParamValueQueue real;
+};
+
+} // namespace
+
+TEST_F(PlugComponentTest, SetUpThenResetAndProcessingOffResets) {
+    ProcessSetup setup{kRealtime, kSample32, 256, 96000.0};
+    ASSERT_EQ(Processor()->setupProcessing(setup), kResultOk);
+    ASSERT_EQ(plug->Count("OnReset"), 1);
+    EXPECT_EQ(plug->calls.back().value, 96000.0);
+    EXPECT_EQ(Processor()->setProcessing(1), kResultOk);
+    EXPECT_EQ(Processor()->setProcessing(0), kResultOk);
+    EXPECT_EQ(plug->Count("OnReset"), 2);
+}
+
+TEST_F(PlugComponentTest, ProcessDispatchesOnlyReadableLastPoints) {
+    ProcessSetup setup{kRealtime, kSample32, 64, 48000.0};
+    ASSERT_EQ(Processor()->setupProcessing(setup), kResultOk);
+    plug->calls.clear();
+    Changes changes;
+    changes.real.Reset(3);
+    int32 index = 0;
+    changes.real.addPoint(5, 0.1, index);
+    changes.real.addPoint(40, 0.5, index);
+    float in[64] = {}, out[64] = {};
+    float* ins[1] = {in};
+    float* outs[1] = {out};
+    AudioBusBuffers inBus{}, outBus{};
+    inBus.numChannels = 1;
+    inBus.channelBuffers32 = ins;
+    outBus.numChannels = 1;
+    outBus.channelBuffers32 = outs;
+    outBus.silenceFlags = 1;
+    ProcessData data{};
+    data.symbolicSampleSize = kSample32;
+    data.numSamples = 64;
+    data.numInputs = 1;
+    data.numOutputs = 1;
+    data.inputs = &inBus;
+    data.outputs = &outBus;
+    data.inputParameterChanges = &changes;
+    ASSERT_EQ(Processor()->process(data), kResultOk);
+    ASSERT_EQ(plug->Count("OnParamChange"), 1) << "the broken and the missing queue are skipped";
+    EXPECT_EQ(plug->calls[0].paramIdx, 3);
+    EXPECT_EQ(plug->calls[0].offset, 40);
+    EXPECT_DOUBLE_EQ(plug->calls[0].value, 25.0);
+    EXPECT_EQ(plug->blocks.size(), 1u);
+    EXPECT_EQ(outBus.silenceFlags, 0u);
+
+    // Wrong sample size: refused before anything runs.
+    data.symbolicSampleSize = kSample64;
+    EXPECT_EQ(Processor()->process(data), kInvalidArgument);
+    // A null channel pointer makes the bus unusable: the block is skipped.
+    data.symbolicSampleSize = kSample32;
+    float* broken[1] = {nullptr};
+    outBus.channelBuffers32 = broken;
+    EXPECT_EQ(Processor()->process(data), kResultOk);
+    EXPECT_EQ(plug->blocks.size(), 1u);
+}
+
+TEST_F(PlugComponentTest, EditorEditsReachTheHostsHandler) {
+    plug->BeginInformHostOfParamChangeFromUI(1);
+    plug->SendParameterValueFromUI(1, 0.5);
+    plug->EndInformHostOfParamChangeFromUI(1);
+    using Kind = vst3host::ComponentHandler::Kind;
+    ASSERT_EQ(handler.calls.size(), 3u);
+    EXPECT_EQ(handler.calls[0].kind, Kind::Begin);
+    EXPECT_EQ(handler.calls[1].kind, Kind::Perform);
+    EXPECT_EQ(handler.calls[1].id, 1u);
+    EXPECT_NEAR(handler.calls[1].value, 0.5, 1e-12);
+    EXPECT_EQ(handler.calls[2].kind, Kind::End);
+}
+
+TEST_F(PlugComponentTest, HostSideSetRunsTheEditorHookOnly) {
+    ASSERT_EQ(Controller()->setParamNormalized(0, 0.3), kResultOk);
+    ASSERT_EQ(plug->calls.size(), 1u);
+    EXPECT_EQ(plug->calls[0].hook, "OnParamChangeUI");
+    EXPECT_EQ(plug->calls[0].source, iplug::kHost);
+    EXPECT_EQ(Controller()->setParamNormalized(0, std::nan("")), kInvalidArgument);
+    EXPECT_NEAR(Controller()->getParamNormalized(0), 0.3, 1e-12);
+}
+
+TEST_F(PlugComponentTest, ControllerStateIsEmptyAndComponentStateIsTheChunk) {
+    vst3host::MemoryStream controllerState;
+    ASSERT_EQ(Controller()->getState(&controllerState), kResultOk);
+    EXPECT_TRUE(controllerState.Bytes().empty());
+    vst3host::MemoryStream componentState;
+    ASSERT_EQ(Component()->getState(&componentState), kResultOk);
+    EXPECT_EQ(componentState.Bytes().size(), 4u * 8 + 4);
+    EXPECT_EQ(Component()->getState(nullptr), kInvalidArgument);
+    EXPECT_EQ(Component()->setState(nullptr), kInvalidArgument);
+    componentState.Rewind();
+    EXPECT_EQ(Controller()->setComponentState(&componentState), kResultOk);
+}
+
+TEST_F(PlugComponentTest, TextsAndFacts) {
+    String128 text{};
+    ASSERT_EQ(Controller()->getParamStringByValue(2, 1.0, text), kResultOk);
+    EXPECT_EQ(ToUtf8(text), "C");
+    EXPECT_EQ(Controller()->getParamStringByValue(9, 1.0, text), kInvalidArgument);
+    EXPECT_EQ(Processor()->getTailSamples(), 8192u);
+    ParameterInfo info{};
+    ASSERT_EQ(Controller()->getParameterInfo(2, info), kResultOk);
+    EXPECT_EQ(info.stepCount, 2);
+    EXPECT_EQ(info.flags, ParameterInfo::kCanAutomate | ParameterInfo::kIsList);
+    EXPECT_EQ(ToUtf8(info.title), "Mode");
+    TUID cid{};
+    EXPECT_NE(Component()->getControllerClassId(cid), kResultOk) << "no separate controller";
+}
+
+TEST_F(PlugComponentTest, TerminateHandsBackTheHostsObjects) {
+    EXPECT_EQ(hostApp.References(), 1u);
+    EXPECT_EQ(handler.References(), 1u);
+    ASSERT_EQ(Component()->terminate(), kResultOk);
+    EXPECT_EQ(hostApp.References(), 0u);
+    EXPECT_EQ(handler.References(), 0u);
+    plug->SendParameterValueFromUI(0, 0.5);
+    EXPECT_TRUE(handler.calls.empty()) << "no host after terminate";
+}
