@@ -101,6 +101,18 @@ TEST_F(Dispatch, HitTestingTakesTopMostVisibleControlThatTakesTheMouse) {
         middle->Hide(k.hideMiddle);
         EXPECT_EQ(g.GetMouseControl(50, 50), k.expected);
     }
+    // A control's own hit test rules: one that never takes the mouse lets it through.
+    struct NeverHit : RecordingControl {
+        using RecordingControl::RecordingControl;
+        bool IsHit(float, float) const override { return false; }
+    };
+    top->Hide(false);
+    top->SetIgnoreMouse(false);
+    middle->Hide(false);
+    auto* cover = g.AttachControl(new NeverHit(IRECT(0, 0, 100, 100)));
+    EXPECT_EQ(g.GetMouseControl(50, 50), top);
+    cover->Hide(true);
+
     // Half-open: the right and bottom edges are outside.
     top->Hide(false);
     top->SetIgnoreMouse(false);
@@ -280,6 +292,12 @@ TEST_F(Dispatch, MouseOverTracksTheHoveredControl) {
     EXPECT_EQ(g.GetMouseOver(), -1);
     EXPECT_EQ(log, (std::vector<std::string>{"a over", "a out", "b over", "b out"}));
 
+    // Leaving the window ends the hover.
+    off.MouseMove(10, 10);
+    g.OnMouseOut();
+    EXPECT_EQ(g.GetMouseOver(), -1);
+    EXPECT_FALSE(a->mMouseIsOver);
+
     // Dragging out of a control does not move the hover until the release.
     off.MouseMove(10, 10);
     log.clear();
@@ -370,6 +388,25 @@ TEST_F(Dispatch, ModalServicesReturnBeforeTheCallerContinues) {
                   "file save orvat /presets/", "message Product Info: (hit ctrl+c to copy this)",
                   "url https://example.org/manual", "reveal C:\\data 0", "cursor hide=1 lock=1",
                   "cursor hide=0 lock=1", "resize 300x150"}));
+}
+
+TEST(Resize, WindowIsTheBaseSizeTimesTheScale) {
+    OffscreenGraphics off(644, 486, 1.f);
+    IGraphics& g = off.Graphics();
+    struct Case {
+        float scale;
+        int w, h;
+    } cases[] = {{1.f, 644, 486}, {1.5f, 966, 729}, {1.25f, 805, 608}, {2.f, 1288, 972}};
+    for (const Case& k : cases) {
+        g.Resize(644, 486, k.scale, true);
+        EXPECT_EQ(g.Width(), 644);
+        EXPECT_FLOAT_EQ(g.GetDrawScale(), k.scale);
+        EXPECT_EQ(g.WindowWidth(), k.w);
+        EXPECT_EQ(g.WindowHeight(), k.h);
+        EXPECT_EQ(g.GetImage().width, k.w);
+        EXPECT_EQ(off.Presenter().Log().back(),
+                  "resize " + std::to_string(k.w) + "x" + std::to_string(k.h));
+    }
 }
 
 TEST_F(Dispatch, DropsReachTheControlUnderTheMouseAsItsFirstPath) {
