@@ -35,7 +35,7 @@ deps) install_deps "${2:-}" ;;
 run)
     install_deps
     configure_and_build
-    "$BUILD_DIR"/tools/orvat-params
+    "$BUILD_DIR"/tools/orvat-render
     ;;
 test)
     shift || true
