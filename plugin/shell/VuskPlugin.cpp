@@ -116,6 +116,9 @@ VuskPlugin::VuskPlugin(const InstanceInfo& info) : iplug::IPlugVST3(info, MakeCo
         iplug::IParam* param = AddParam();
         if (p.shape == ParamShape::kStepped) {
             param->InitEnum(name.c_str(), 0, 2);
+            // The declared default stays 0, but the host must see the value the
+            // engine runs with: the switches start on.
+            param->Set(p.value);
             continue;
         }
         iplug::IParam::Shape shape = iplug::IParam::ShapeLinear();

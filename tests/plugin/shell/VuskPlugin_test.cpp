@@ -62,6 +62,15 @@ TEST_F(Plugin, HostParametersAreNamedShapedAndOrdered) {
         EXPECT_EQ(p->IsStepped(), c.stepped) << c.name;
         EXPECT_TRUE(p->GetCanAutomate()) << c.name;
     }
+    // Every host parameter starts at the engine's value, the switches on
+    // although their declared default is off.
+    for (int h = 0; h < 54; ++h) {
+        const Param& p =
+            plugin->mFx.params[static_cast<size_t>(plugin->mFx.hostParams[static_cast<size_t>(h)])];
+        EXPECT_FLOAT_EQ(static_cast<float>(plugin->GetParam(h)->Value()), p.value) << h;
+    }
+    EXPECT_EQ(plugin->GetParam(13)->Value(), 1.0);
+    EXPECT_EQ(plugin->GetParam(13)->GetDefault(), 0.0);
     EXPECT_EQ(plugin->GetParam(27)->GetShape().kind, iplug::IParam::Shape::Kind::PowCurve);
     EXPECT_EQ(plugin->GetParam(27)->GetShape().exponent, 6.0);
     EXPECT_EQ(plugin->GetParam(0)->GetShape().kind, iplug::IParam::Shape::Kind::Exp);
