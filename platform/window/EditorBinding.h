@@ -1,0 +1,34 @@
+#pragma once
+// What the window asks of the editor it shows: the plug-in's two editor hooks,
+// the end of the editor, and the plug-in's idle work. PlugEditorBinding serves
+// them from an IEditorDelegate (the plug-in base); a test may bring its own.
+//
+// Everything here is [ui thread].
+
+#include "platform/graphics/IGraphics.h"
+#include "platform/vst3/abi/FUnknown.h"
+
+#include <memory>
+
+namespace platform::window {
+
+class IEditorBinding {
+public:
+    virtual ~IEditorBinding() = default;
+
+    // The editor's graphics context at its base size and stored scale (the
+    // plug-in's CreateGraphics); null when there is no editor. Asked when the
+    // view opens, or earlier when the host wants the size before that.
+    virtual std::unique_ptr<iplug::igraphics::IGraphics> CreateGraphics() = 0;
+    // The window is open and shows graphics: attach the controls (LayoutUI).
+    virtual void LayoutUI(iplug::igraphics::IGraphics& graphics) = 0;
+    // The window closes; graphics is destroyed right after this returns.
+    virtual void CloseUI(iplug::igraphics::IGraphics& graphics) { (void)graphics; }
+    // Every 20 ms while the view is open.
+    virtual void OnIdle() {}
+    // The host context given at initialize, when the host offers its run loop
+    // there rather than through the plug-in frame. Not owned.
+    virtual vst3::FUnknown* HostContext() { return nullptr; }
+};
+
+} // namespace platform::window

@@ -1,0 +1,50 @@
+#include "platform/window/PlugEditorBinding.h"
+
+namespace platform::window {
+
+using iplug::igraphics::IGraphics;
+
+PlugEditorBinding::PlugEditorBinding(iplug::IEditorDelegate& plug, vst3::FUnknown* hostContext,
+                                     std::function<void()> onIdle)
+    : mPlug(plug), mHostContext(hostContext), mOnIdle(std::move(onIdle)) {}
+
+PlugEditorBinding::~PlugEditorBinding() {
+    if (mOpen) {
+        mPlug.SetEditorView(nullptr);
+        mPlug.SetUI(nullptr);
+    }
+}
+
+std::unique_ptr<IGraphics> PlugEditorBinding::CreateGraphics() {
+    return std::unique_ptr<IGraphics>(mPlug.CreateGraphics());
+}
+
+void PlugEditorBinding::LayoutUI(IGraphics& graphics) {
+    mOpen = &graphics;
+    mPlug.SetUI(&graphics);
+    mPlug.SetEditorView(this);
+    mPlug.LayoutUI(&graphics);
+}
+
+void PlugEditorBinding::CloseUI(IGraphics& graphics) {
+    if (mOpen != &graphics) return;
+    mPlug.SetEditorView(nullptr);
+    mPlug.SetUI(nullptr);
+    mOpen = nullptr;
+}
+
+void PlugEditorBinding::OnIdle() {
+    if (mOnIdle) mOnIdle();
+}
+
+void PlugEditorBinding::UpdateLinkedControls(int paramIdx, double normalizedValue) {
+    if (mOpen) mOpen->SetControlValueFromDelegate(paramIdx, normalizedValue);
+}
+
+vst3::IPlugView* CreateEditorView(iplug::IEditorDelegate& plug, vst3::FUnknown* hostContext,
+                                  std::function<void()> onIdle) {
+    return CreatePlugView(
+        std::make_unique<PlugEditorBinding>(plug, hostContext, std::move(onIdle)));
+}
+
+} // namespace platform::window

@@ -1,0 +1,49 @@
+#pragma once
+// The window's link to the plug-in base: the editor comes from the plug-in's
+// CreateGraphics (the context is ours from then on) and LayoutUI, the base
+// learns of the open context (SetUI, and SetEditorView so that host-side
+// parameter changes reach the linked controls), and the base's idle work runs
+// on the view's 20 ms timer.
+//
+//     IPlugView* PlugComponent::createView(FIDString name)
+//         -> platform::window::CreateEditorView(*mPlug, mHostContext,
+//                                               [this] { mPlug->WrapperOnIdle(); });
+//
+// Everything here is [ui thread].
+
+#include "platform/plug/IEditorDelegate.h"
+#include "platform/window/EditorBinding.h"
+#include "platform/window/X11PlugView.h"
+
+#include <functional>
+
+namespace platform::window {
+
+class PlugEditorBinding final : public IEditorBinding, private iplug::IEditorView {
+public:
+    // plug and hostContext (may be null) must outlive the binding.
+    PlugEditorBinding(iplug::IEditorDelegate& plug, vst3::FUnknown* hostContext,
+                      std::function<void()> onIdle);
+    ~PlugEditorBinding() override;
+
+    std::unique_ptr<iplug::igraphics::IGraphics> CreateGraphics() override;
+    void LayoutUI(iplug::igraphics::IGraphics& graphics) override;
+    void CloseUI(iplug::igraphics::IGraphics& graphics) override;
+    void OnIdle() override;
+    vst3::FUnknown* HostContext() override { return mHostContext; }
+
+private:
+    void UpdateLinkedControls(int paramIdx, double normalizedValue) override;
+
+    iplug::IEditorDelegate& mPlug;
+    vst3::FUnknown* mHostContext;
+    std::function<void()> mOnIdle;
+    iplug::igraphics::IGraphics* mOpen = nullptr;
+};
+
+// The view for IEditController::createView: null when the plug-in has no editor
+// hooks is found out only at attach (the host then sees attached fail).
+vst3::IPlugView* CreateEditorView(iplug::IEditorDelegate& plug, vst3::FUnknown* hostContext,
+                                  std::function<void()> onIdle);
+
+} // namespace platform::window

@@ -1,0 +1,239 @@
+#include "platform/window/X11Connection.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <X11/extensions/Xfixes.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <mutex>
+#include <poll.h>
+#include <vector>
+
+namespace platform::window {
+
+namespace {
+
+// Xlib reports protocol errors to one process-wide handler whose default ends
+// the process. Errors on our own connections are counted and ignored; errors on
+// the host's connections go to whatever handler the host had.
+std::mutex gErrorMutex;
+std::map<Display*, int> gErrorCounts;
+XErrorHandler gPreviousHandler = nullptr;
+bool gHandlerInstalled = false;
+
+int OnXError(Display* display, XErrorEvent* error) {
+    XErrorHandler previous = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(gErrorMutex);
+        auto it = gErrorCounts.find(display);
+        if (it != gErrorCounts.end()) {
+            ++it->second;
+            return 0;
+        }
+        previous = gPreviousHandler;
+    }
+    return previous ? previous(display, error) : 0;
+}
+
+void RegisterDisplay(Display* display) {
+    std::lock_guard<std::mutex> lock(gErrorMutex);
+    gErrorCounts[display] = 0;
+    if (!gHandlerInstalled) {
+        gPreviousHandler = XSetErrorHandler(OnXError);
+        gHandlerInstalled = true;
+    }
+}
+
+void UnregisterDisplay(Display* display) {
+    std::lock_guard<std::mutex> lock(gErrorMutex);
+    gErrorCounts.erase(display);
+    if (gErrorCounts.empty() && gHandlerInstalled) {
+        // Give the handler back only when nobody has replaced ours meanwhile.
+        XErrorHandler current = XSetErrorHandler(gPreviousHandler);
+        if (current != OnXError) XSetErrorHandler(current);
+        gHandlerInstalled = current != OnXError;
+        if (!gHandlerInstalled) gPreviousHandler = nullptr;
+    }
+}
+
+} // namespace
+
+std::unique_ptr<X11Connection> X11Connection::Open() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return nullptr;
+    return std::unique_ptr<X11Connection>(new X11Connection(display));
+}
+
+X11Connection::X11Connection(_XDisplay* display) : mDisplay(display) {
+    RegisterDisplay(mDisplay);
+    int major = 0, minor = 0;
+    Bool pixmaps = False;
+    mHasShm = XShmQueryExtension(mDisplay) && XShmQueryVersion(mDisplay, &major, &minor, &pixmaps);
+    int eventBase = 0, errorBase = 0;
+    mHasXFixes = XFixesQueryExtension(mDisplay, &eventBase, &errorBase);
+    if (mHasXFixes) {
+        major = 4;
+        minor = 0;
+        XFixesQueryVersion(mDisplay, &major, &minor);
+        mHasXFixes = major >= 4; // cursor hiding came with version 4
+    }
+}
+
+X11Connection::~X11Connection() {
+    XSync(mDisplay, False);
+    XCloseDisplay(mDisplay);
+    UnregisterDisplay(mDisplay);
+}
+
+int X11Connection::Fd() const {
+    return ConnectionNumber(mDisplay);
+}
+
+XId X11Connection::Root() const {
+    return DefaultRootWindow(mDisplay);
+}
+
+XId X11Connection::Intern(const char* name) {
+    auto it = mAtoms.find(name);
+    if (it != mAtoms.end()) return it->second;
+    const XId atom = XInternAtom(mDisplay, name, False);
+    mAtoms.emplace(name, atom);
+    return atom;
+}
+
+int X11Connection::ErrorCount() const {
+    std::lock_guard<std::mutex> lock(gErrorMutex);
+    auto it = gErrorCounts.find(mDisplay);
+    return it == gErrorCounts.end() ? 0 : it->second;
+}
+
+void X11Connection::AddSink(XId window, X11EventSink* sink) {
+    mSinks[window] = sink;
+}
+
+void X11Connection::RemoveSink(XId window) {
+    mSinks.erase(window);
+}
+
+void X11Connection::DispatchPending() {
+    while (XPending(mDisplay) > 0) {
+        XEvent event;
+        XNextEvent(mDisplay, &event);
+        Dispatch(event);
+    }
+}
+
+bool X11Connection::RunModal(const std::function<bool()>& done) {
+    ++mModalDepth;
+    bool ok = true;
+    while (!done()) {
+        if (XPending(mDisplay) > 0) {
+            XEvent event;
+            XNextEvent(mDisplay, &event);
+            Dispatch(event);
+            continue;
+        }
+        pollfd p{Fd(), POLLIN, 0};
+        const int r = poll(&p, 1, 100);
+        if (r < 0 && errno != EINTR) {
+            ok = false;
+            break;
+        }
+        if (r > 0 && (p.revents & (POLLERR | POLLHUP))) {
+            ok = false;
+            break;
+        }
+    }
+    --mModalDepth;
+    return ok;
+}
+
+void X11Connection::Dispatch(_XEvent& event) {
+    switch (event.type) {
+    case KeyPress:
+    case KeyRelease:
+        mLastTime = event.xkey.time;
+        break;
+    case ButtonPress:
+    case ButtonRelease:
+        mLastTime = event.xbutton.time;
+        break;
+    case MotionNotify:
+        mLastTime = event.xmotion.time;
+        break;
+    case EnterNotify:
+    case LeaveNotify:
+        mLastTime = event.xcrossing.time;
+        break;
+    case PropertyNotify:
+        mLastTime = event.xproperty.time;
+        break;
+    case SelectionRequest:
+        AnswerSelectionRequest(event);
+        return;
+    case SelectionClear:
+        if (event.xselectionclear.selection == Intern("CLIPBOARD")) {
+            mClipboard.clear();
+            mClipboardOwner = 0;
+        }
+        return;
+    default:
+        break;
+    }
+    auto it = mSinks.find(event.xany.window);
+    if (it != mSinks.end()) it->second->HandleXEvent(event);
+}
+
+bool X11Connection::SetClipboardText(const std::string& utf8, XId window, unsigned long time) {
+    const XId clipboard = Intern("CLIPBOARD");
+    XSetSelectionOwner(mDisplay, clipboard, window, time ? time : CurrentTime);
+    if (XGetSelectionOwner(mDisplay, clipboard) != window) return false;
+    mClipboard = utf8;
+    mClipboardOwner = window;
+    return true;
+}
+
+void X11Connection::AnswerSelectionRequest(const _XEvent& event) {
+    const XSelectionRequestEvent& req = event.xselectionrequest;
+    XSelectionEvent reply{};
+    reply.type = SelectionNotify;
+    reply.display = req.display;
+    reply.requestor = req.requestor;
+    reply.selection = req.selection;
+    reply.target = req.target;
+    reply.time = req.time;
+    // Old clients ask with property None: answer on the target's name.
+    const XId property = req.property != None ? req.property : req.target;
+    reply.property = None;
+
+    const XId utf8 = Intern("UTF8_STRING");
+    const XId targets = Intern("TARGETS");
+    if (req.selection == Intern("CLIPBOARD") && mClipboardOwner != 0 &&
+        req.owner == mClipboardOwner) {
+        if (req.target == targets) {
+            const XId list[] = {targets, utf8, XA_STRING, Intern("TEXT"),
+                                Intern("text/plain;charset=utf-8")};
+            XChangeProperty(mDisplay, req.requestor, property, XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(list),
+                            static_cast<int>(sizeof(list) / sizeof(list[0])));
+            reply.property = property;
+        } else if (req.target == utf8 || req.target == XA_STRING || req.target == Intern("TEXT") ||
+                   req.target == Intern("text/plain;charset=utf-8")) {
+            // The text is served whole; it is far below the request size limit.
+            const XId type = req.target == XA_STRING ? XA_STRING : utf8;
+            XChangeProperty(mDisplay, req.requestor, property, type, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(mClipboard.data()),
+                            static_cast<int>(mClipboard.size()));
+            reply.property = property;
+        }
+    }
+    XEvent out;
+    out.xselection = reply;
+    XSendEvent(mDisplay, req.requestor, False, NoEventMask, &out);
+    XFlush(mDisplay);
+}
+
+} // namespace platform::window

@@ -1,0 +1,84 @@
+#pragma once
+// One connection to the X server for one editor view: the display, the atoms it
+// uses, the extensions it found, the windows that want its events, a nested
+// event loop for modal menus and dialogs, and the CLIPBOARD it may own.
+//
+// Xlib itself stays in the .cpp files; its types appear here only as the
+// incomplete structs that Xlib's own typedefs name.
+//
+// Everything here is [ui thread].
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+struct _XDisplay;
+union _XEvent;
+
+namespace platform::window {
+
+using XId = unsigned long; // an X window, atom or cursor id
+
+class X11EventSink {
+public:
+    virtual void HandleXEvent(const _XEvent& event) = 0;
+
+protected:
+    ~X11EventSink() = default;
+};
+
+class X11Connection {
+public:
+    // Connects to $DISPLAY; null when there is no server to talk to.
+    static std::unique_ptr<X11Connection> Open();
+    ~X11Connection();
+    X11Connection(const X11Connection&) = delete;
+    X11Connection& operator=(const X11Connection&) = delete;
+
+    _XDisplay* Dpy() const { return mDisplay; }
+    int Fd() const;
+    XId Root() const;
+    bool HasShm() const { return mHasShm; }
+    bool HasXFixes() const { return mHasXFixes; }
+    XId Intern(const char* name);
+
+    // Events for window go to sink until it is removed.
+    void AddSink(XId window, X11EventSink* sink);
+    void RemoveSink(XId window);
+
+    // Handles every event that has arrived.
+    void DispatchPending();
+    // A nested loop for modal menus and dialogs: waits for and handles events
+    // until done() holds. Returns false when the connection broke.
+    bool RunModal(const std::function<bool()>& done);
+    bool InModalLoop() const { return mModalDepth > 0; }
+
+    // Makes text the CLIPBOARD's content, served from window (which must live as
+    // long as the connection does) until another client takes the clipboard.
+    bool SetClipboardText(const std::string& utf8, XId window, unsigned long time);
+    const std::string& ClipboardText() const { return mClipboard; }
+
+    // The server time of the last event seen, for grabs and selections.
+    unsigned long LastEventTime() const { return mLastTime; }
+    // Counts the protocol errors on this connection (a host may destroy our
+    // parent window at any moment; such errors must never end the process).
+    int ErrorCount() const;
+
+private:
+    explicit X11Connection(_XDisplay* display);
+    void Dispatch(_XEvent& event);
+    void AnswerSelectionRequest(const _XEvent& event);
+
+    _XDisplay* mDisplay;
+    bool mHasShm = false;
+    bool mHasXFixes = false;
+    int mModalDepth = 0;
+    unsigned long mLastTime = 0;
+    std::map<XId, X11EventSink*> mSinks;
+    std::map<std::string, XId> mAtoms;
+    std::string mClipboard;
+    XId mClipboardOwner = 0;
+};
+
+} // namespace platform::window

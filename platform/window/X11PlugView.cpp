@@ -1,0 +1,579 @@
+#include "platform/window/X11PlugView.h"
+
+#include "platform/window/RunLoop.h"
+#include "platform/window/X11Connection.h"
+#include "platform/window/X11Image.h"
+#include "platform/window/X11Keys.h"
+#include "platform/window/X11Presenter.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace platform::window {
+
+using iplug::igraphics::IGraphics;
+using iplug::igraphics::IMouseMod;
+
+namespace {
+
+IMouseMod ModFromState(unsigned state, unsigned pressed = 0) {
+    IMouseMod mod;
+    mod.L = (state & Button1Mask) || pressed == Button1;
+    mod.R = (state & Button3Mask) || pressed == Button3;
+    mod.S = state & ShiftMask;
+    mod.C = state & ControlMask;
+    mod.A = state & Mod1Mask;
+    return mod;
+}
+
+constexpr long kEditorEventMask =
+    ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
+    LeaveWindowMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask | FocusChangeMask;
+
+} // namespace
+
+// The window of an attached view: its X connection, the child window, the image
+// that carries the editor's pixels, the input translation and the timers.
+class ViewEvents final : public X11EventSink, public IViewServices {
+public:
+    ViewEvents(X11PlugView& view, std::unique_ptr<X11Connection> connection, Window window)
+        : mView(view), mConnection(std::move(connection)), mWindow(window) {
+        mConnection->AddSink(mWindow, this);
+    }
+
+    ~ViewEvents() {
+        mTimers.clear();
+        mWatch.reset();
+        mImage.reset();
+        if (mWindow && !mWindowGone) {
+            mConnection->RemoveSink(mWindow);
+            XDestroyWindow(Dpy(), mWindow);
+        }
+        if (mInvisibleCursor) XFreeCursor(Dpy(), mInvisibleCursor);
+        mConnection.reset();
+    }
+
+    Display* Dpy() const { return mConnection->Dpy(); }
+    X11Connection& Connection() { return *mConnection; }
+    Window Win() const { return mWindow; }
+
+    void StartTimers(vst3::IRunLoop& loop, int fps) {
+        const unsigned frameMs = static_cast<unsigned>(std::max(1, 1000 / std::max(fps, 1)));
+        mTimers.push_back(std::make_unique<RunLoopTimer>(loop, frameMs, [this] {
+            mView.Enter();
+            mView.OnDisplayTick();
+            mView.Leave();
+        }));
+        mTimers.push_back(std::make_unique<RunLoopTimer>(loop, 20, [this] {
+            mView.Enter();
+            mView.OnIdleTick();
+            mView.Leave();
+        }));
+        mWatch = std::make_unique<RunLoopFdWatch>(loop, mConnection->Fd(), [this] {
+            mView.Enter();
+            mView.OnConnectionReadable();
+            mView.Leave();
+        });
+    }
+
+    // Pixels of the editor to the window, recreating the image after a resize.
+    void Present(bool all) {
+        IGraphics* g = mView.mGraphics.get();
+        if (!g || mWindowGone) return;
+        ++mPresents;
+        const auto img = g->GetImage();
+        if (!mImage || mImage->Width() != img.width || mImage->Height() != img.height) {
+            mImage = std::make_unique<X11Image>(*mConnection, mWindow, img.width, img.height);
+            all = true;
+        }
+        const ArgbPixels px{img.data, img.width, img.height, img.stride};
+        if (all) {
+            mImage->PutAll(px);
+            return;
+        }
+        const auto& region = g->GetDirtyRegion();
+        if (region.empty()) return;
+        float l = region[0].L, t = region[0].T, r = region[0].R, b = region[0].B;
+        for (const auto& rect : region) {
+            l = std::min(l, rect.L);
+            t = std::min(t, rect.T);
+            r = std::max(r, rect.R);
+            b = std::max(b, rect.B);
+        }
+        const int x0 = static_cast<int>(std::floor(l)), y0 = static_cast<int>(std::floor(t));
+        mImage->Put(px, x0, y0, static_cast<int>(std::ceil(r)) - x0,
+                    static_cast<int>(std::ceil(b)) - y0);
+    }
+
+    void ResizeTo(int w, int h) {
+        if (w <= 0 || h <= 0 || mWindowGone) return;
+        if (w == mWidth && h == mHeight) return;
+        mWidth = w;
+        mHeight = h;
+        XResizeWindow(Dpy(), mWindow, static_cast<unsigned>(w), static_cast<unsigned>(h));
+        XFlush(Dpy());
+    }
+    void NoteSize(int w, int h) {
+        mWidth = w;
+        mHeight = h;
+    }
+
+    bool UsesShm() const { return mImage && mImage->UsesSharedMemory(); }
+    X11Presenter* Presenter() const { return mPresenter; }
+    void SetPresenter(X11Presenter* p) { mPresenter = p; }
+
+    // ---- IViewServices ----
+    bool RequestResize(int width, int height) override {
+        bool accepted = false;
+        if (mView.mFrame) {
+            vst3::ViewRect r{0, 0, width, height};
+            accepted = mView.mFrame->resizeView(&mView, &r) == vst3::kResultOk;
+        }
+        // Some hosts accept and never call onSize: the window follows anyway.
+        ResizeTo(width, height);
+        mNeedFullPresent = true;
+        return accepted;
+    }
+
+    void HideCursor(bool hide, bool lock) override {
+        if (mWindowGone) return;
+        if (hide) {
+            if (mConnection->HasXFixes()) {
+                XFixesHideCursor(Dpy(), mWindow);
+            } else {
+                if (!mInvisibleCursor) {
+                    static const char empty[1] = {0};
+                    Pixmap bitmap = XCreateBitmapFromData(Dpy(), mWindow, empty, 1, 1);
+                    XColor black{};
+                    mInvisibleCursor =
+                        XCreatePixmapCursor(Dpy(), bitmap, bitmap, &black, &black, 0, 0);
+                    XFreePixmap(Dpy(), bitmap);
+                }
+                XDefineCursor(Dpy(), mWindow, mInvisibleCursor);
+            }
+            mLocked = lock;
+            mWarpWorks = true;
+            mLockX = mLastX;
+            mLockY = mLastY;
+            mVirtualX = mLastX;
+            mVirtualY = mLastY;
+        } else {
+            if (mConnection->HasXFixes())
+                XFixesShowCursor(Dpy(), mWindow);
+            else
+                XUndefineCursor(Dpy(), mWindow);
+            if (mLocked && mWarpWorks) {
+                XWarpPointer(Dpy(), None, mWindow, 0, 0, 0, 0, mLockX, mLockY);
+                mLastX = mLockX;
+                mLastY = mLockY;
+            }
+            mLocked = false;
+        }
+        XFlush(Dpy());
+    }
+
+    void NoteReleaseDuringModal() override { mReleaseDuringModal = true; }
+    void RepaintEditor() override { Present(true); }
+
+    // ---- X11EventSink ----
+    void HandleXEvent(const _XEvent& ev) override {
+        IGraphics* g = mView.mGraphics.get();
+        switch (ev.type) {
+        case Expose:
+            if (ev.xexpose.count == 0) Present(true);
+            break;
+        case ConfigureNotify:
+            NoteSize(ev.xconfigure.width, ev.xconfigure.height);
+            break;
+        case DestroyNotify:
+            if (ev.xdestroywindow.window == mWindow) {
+                mWindowGone = true;
+                mConnection->RemoveSink(mWindow);
+            }
+            break;
+        case ButtonPress: {
+            if (!g || mConnection->InModalLoop()) break;
+            const auto& b = ev.xbutton;
+            mLastX = b.x;
+            mLastY = b.y;
+            const IMouseMod mod = ModFromState(b.state, b.button);
+            if (b.button >= 4 && b.button <= 7) {
+                const float d = (b.button == 4 || b.button == 6) ? 1.f : -1.f;
+                g->OnMouseWheel(static_cast<float>(b.x), static_cast<float>(b.y), mod, d);
+                break;
+            }
+            if (mPresenter) mPresenter->OnEditorPress(b.x, b.y);
+            if (mButtonsDown++ > 0) break; // a second button during a gesture
+            mReleaseDuringModal = false;
+            g = mView.mGraphics.get();
+            if (!g) break;
+            g->OnMouseDown(static_cast<float>(b.x), static_cast<float>(b.y), mod);
+            // A menu or dialog opened by the press took the release.
+            if (mReleaseDuringModal && mView.mGraphics) {
+                mReleaseDuringModal = false;
+                mButtonsDown = 0;
+                mView.mGraphics->OnMouseUp(static_cast<float>(mLastX), static_cast<float>(mLastY),
+                                           mod);
+            }
+            break;
+        }
+        case ButtonRelease: {
+            const auto& b = ev.xbutton;
+            if (!g || b.button >= 4 || mButtonsDown == 0) break;
+            if (--mButtonsDown > 0) break;
+            if (!mLocked) {
+                mLastX = b.x;
+                mLastY = b.y;
+            }
+            const float x = static_cast<float>(mLocked ? mVirtualX : b.x);
+            const float y = static_cast<float>(mLocked ? mVirtualY : b.y);
+            g->OnMouseUp(x, y, ModFromState(b.state & ~(Button1Mask | Button3Mask)));
+            break;
+        }
+        case MotionNotify: {
+            if (!g) break;
+            // Only the newest position of a burst matters.
+            XEvent newer;
+            XMotionEvent m = ev.xmotion;
+            while (XCheckTypedWindowEvent(Dpy(), mWindow, MotionNotify, &newer)) m = newer.xmotion;
+            OnMotion(*g, m.x, m.y, m.state);
+            break;
+        }
+        case EnterNotify:
+            if (g && mButtonsDown == 0 && ev.xcrossing.mode == NotifyNormal)
+                g->OnMouseOver(static_cast<float>(ev.xcrossing.x),
+                               static_cast<float>(ev.xcrossing.y), IMouseMod());
+            break;
+        case LeaveNotify:
+            if (g && mButtonsDown == 0 && ev.xcrossing.mode == NotifyNormal) g->OnMouseOut();
+            break;
+        case KeyPress:
+            if (mPresenter && mPresenter->IsTextEntryOpen())
+                mPresenter->HandleKey(TranslateKeyEvent(ev));
+            break;
+        default:
+            break;
+        }
+    }
+
+    int mButtonsDown = 0;
+    bool mNeedFullPresent = true;
+    long mPresents = 0;
+
+private:
+    void OnMotion(IGraphics& g, int x, int y, unsigned state) {
+        const bool dragging = mButtonsDown > 0;
+        if (!dragging) {
+            mLastX = x;
+            mLastY = y;
+            g.OnMouseOver(static_cast<float>(x), static_cast<float>(y), ModFromState(state));
+            return;
+        }
+        if (mLocked && mWarpWorks) {
+            const int dx = x - mLockX, dy = y - mLockY;
+            if (dx == 0 && dy == 0) return; // our own warp coming back
+            XWarpPointer(Dpy(), None, mWindow, 0, 0, 0, 0, mLockX, mLockY);
+            // A server that refuses to move the pointer (some nested or remote
+            // ones) gets plain deltas from here on.
+            Window root, child;
+            int rx, ry, wx = mLockX, wy = mLockY;
+            unsigned mask;
+            if (XQueryPointer(Dpy(), mWindow, &root, &child, &rx, &ry, &wx, &wy, &mask) &&
+                (wx != mLockX || wy != mLockY)) {
+                mWarpWorks = false;
+                mLastX = x;
+                mLastY = y;
+            }
+            mVirtualX += dx;
+            mVirtualY += dy;
+            g.OnMouseDrag(static_cast<float>(mVirtualX), static_cast<float>(mVirtualY),
+                          static_cast<float>(dx), static_cast<float>(dy), ModFromState(state));
+            return;
+        }
+        const int dx = x - mLastX, dy = y - mLastY;
+        mLastX = x;
+        mLastY = y;
+        if (mLocked) {
+            mVirtualX += dx;
+            mVirtualY += dy;
+        }
+        if (dx == 0 && dy == 0) return;
+        g.OnMouseDrag(static_cast<float>(mLocked ? mVirtualX : x),
+                      static_cast<float>(mLocked ? mVirtualY : y), static_cast<float>(dx),
+                      static_cast<float>(dy), ModFromState(state));
+    }
+
+    X11PlugView& mView;
+    std::unique_ptr<X11Connection> mConnection;
+    Window mWindow;
+    bool mWindowGone = false;
+    int mWidth = 0, mHeight = 0;
+    std::unique_ptr<X11Image> mImage;
+    X11Presenter* mPresenter = nullptr; // owned by the graphics context
+    std::vector<std::unique_ptr<RunLoopTimer>> mTimers;
+    std::unique_ptr<RunLoopFdWatch> mWatch;
+    Cursor mInvisibleCursor = 0;
+    int mLastX = 0, mLastY = 0;
+    bool mLocked = false, mWarpWorks = true;
+    int mLockX = 0, mLockY = 0, mVirtualX = 0, mVirtualY = 0;
+    bool mReleaseDuringModal = false;
+};
+
+X11PlugView::X11PlugView(std::unique_ptr<IEditorBinding> binding) : mBinding(std::move(binding)) {}
+
+X11PlugView::~X11PlugView() {
+    TearDown();
+    FinishTearDown();
+    if (mFrame) mFrame->release();
+}
+
+vst3::IPlugView* CreatePlugView(std::unique_ptr<IEditorBinding> binding) {
+    if (!binding) return nullptr;
+    return new X11PlugView(std::move(binding));
+}
+
+vst3::tresult X11PlugView::queryInterface(const vst3::TUID iid, void** obj) {
+    if (!obj) return vst3::kInvalidArgument;
+    *obj = nullptr;
+    if (!iid) return vst3::kInvalidArgument;
+    if (vst3::FUnknown::iid.Matches(iid) || vst3::IPlugView::iid.Matches(iid)) {
+        *obj = static_cast<vst3::IPlugView*>(this);
+        addRef();
+        return vst3::kResultOk;
+    }
+    return vst3::kNoInterface;
+}
+
+vst3::uint32 X11PlugView::addRef() {
+    return ++mRefs;
+}
+
+vst3::uint32 X11PlugView::release() {
+    const vst3::uint32 left = --mRefs;
+    if (left == 0) delete this;
+    return left;
+}
+
+void X11PlugView::Enter() {
+    addRef(); // the host may drop its last reference inside our callback
+    ++mCallDepth;
+}
+
+void X11PlugView::Leave() {
+    if (--mCallDepth == 0 && mTearDownPending) FinishTearDown();
+    release();
+}
+
+vst3::tresult X11PlugView::isPlatformTypeSupported(vst3::FIDString type) {
+    return type && std::strcmp(type, vst3::kPlatformTypeX11EmbedWindowID) == 0 ? vst3::kResultTrue
+                                                                               : vst3::kResultFalse;
+}
+
+bool X11PlugView::EnsureGraphics() {
+    if (!mGraphics && mBinding) mGraphics = mBinding->CreateGraphics();
+    return mGraphics != nullptr;
+}
+
+vst3::tresult X11PlugView::attached(void* parent, vst3::FIDString type) {
+    if (!parent || isPlatformTypeSupported(type) != vst3::kResultTrue)
+        return vst3::kInvalidArgument;
+    if (mEvents || mTearDownPending) return vst3::kResultFalse;
+
+    vst3::IRunLoop* loop = QueryRunLoop(mFrame);
+    if (!loop && mBinding) loop = QueryRunLoop(mBinding->HostContext());
+    if (!loop) return vst3::kResultFalse; // nothing would ever drive the editor
+
+    auto connection = X11Connection::Open();
+    if (!connection || !EnsureGraphics()) {
+        loop->release();
+        return vst3::kResultFalse;
+    }
+    Display* dpy = connection->Dpy();
+    const Window parentWindow = static_cast<Window>(reinterpret_cast<std::uintptr_t>(parent));
+    const int w = mGraphics->WindowWidth(), h = mGraphics->WindowHeight();
+
+    XSetWindowAttributes attrs{};
+    attrs.event_mask = kEditorEventMask;
+    attrs.background_pixel = 0;
+    attrs.border_pixel = 0;
+    attrs.bit_gravity = NorthWestGravity;
+    const int errorsBefore = connection->ErrorCount();
+    // CopyFromParent visual and depth: the host's window decides the format.
+    const Window window =
+        XCreateWindow(dpy, parentWindow, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h),
+                      0, CopyFromParent, InputOutput, CopyFromParent,
+                      CWEventMask | CWBackPixel | CWBorderPixel | CWBitGravity, &attrs);
+    XSync(dpy, False);
+    if (!window || connection->ErrorCount() != errorsBefore) {
+        loop->release();
+        return vst3::kResultFalse; // the parent is not a window we can use
+    }
+    // XEmbed: protocol version 0, mapped.
+    const long info[2] = {0, 1};
+    const Atom xembed = connection->Intern("_XEMBED_INFO");
+    XChangeProperty(dpy, window, xembed, xembed, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(info), 2);
+    XMapWindow(dpy, window);
+    XFlush(dpy);
+
+    mRunLoop = loop;
+    mEvents = std::make_unique<ViewEvents>(*this, std::move(connection), window);
+    mEvents->NoteSize(w, h);
+    auto presenter = std::make_unique<X11Presenter>(mEvents->Connection(), window, *mEvents);
+    presenter->SetGraphics(mGraphics.get());
+    mEvents->SetPresenter(presenter.get());
+    mGraphics->SetPresenter(std::move(presenter));
+
+    Enter();
+    mBinding->LayoutUI(*mGraphics);
+    if (mEvents) {
+        mEvents->StartTimers(*mRunLoop, mGraphics ? mGraphics->FPS() : 60);
+        OnDisplayTick();
+    }
+    Leave();
+    return mEvents ? vst3::kResultOk : vst3::kResultFalse;
+}
+
+void X11PlugView::OnDisplayTick() {
+    if (!mEvents) return;
+    // Replies to our own requests may have queued events without waking the
+    // descriptor watch.
+    mEvents->Connection().DispatchPending();
+    if (!mEvents || !mGraphics) return;
+    const bool drew = mGraphics->RunFrame();
+    if (mEvents->mNeedFullPresent) {
+        mEvents->mNeedFullPresent = false;
+        mEvents->Present(true);
+    } else if (drew) {
+        mEvents->Present(false);
+    }
+    if (X11Presenter* p = mEvents->Presenter()) p->Collect();
+}
+
+void X11PlugView::OnIdleTick() {
+    if (mBinding && mEvents) mBinding->OnIdle();
+}
+
+void X11PlugView::OnConnectionReadable() {
+    if (!mEvents) return;
+    mEvents->Connection().DispatchPending();
+    if (mEvents)
+        if (X11Presenter* p = mEvents->Presenter()) p->Collect();
+}
+
+void X11PlugView::TearDown() {
+    if (!mEvents) return;
+    if (mGraphics) {
+        if (mGraphics->IsCursorHidden()) mGraphics->HideMouseCursor(false, true);
+        mGraphics->RemoveTextEntryControl();
+    }
+    mTearDownPending = true;
+    if (mCallDepth == 0) FinishTearDown();
+}
+
+void X11PlugView::FinishTearDown() {
+    if (!mTearDownPending) return;
+    mTearDownPending = false;
+    if (mGraphics && mBinding) mBinding->CloseUI(*mGraphics);
+    // The context owns the presenter, whose windows live on the connection.
+    mGraphics.reset();
+    mEvents.reset();
+    if (mRunLoop) {
+        mRunLoop->release();
+        mRunLoop = nullptr;
+    }
+}
+
+vst3::tresult X11PlugView::removed() {
+    if (!mEvents) return vst3::kResultFalse;
+    TearDown();
+    return vst3::kResultOk;
+}
+
+vst3::tresult X11PlugView::onWheel(float distance) {
+    if (!mGraphics || !mEvents) return vst3::kResultFalse;
+    float x = 0.f, y = 0.f;
+    mGraphics->GetMouseLocation(x, y);
+    const float s = mGraphics->GetDrawScale();
+    mGraphics->OnMouseWheel(x * s, y * s, IMouseMod(), distance);
+    return vst3::kResultTrue;
+}
+
+vst3::tresult X11PlugView::onKeyDown(vst3::char16 key, vst3::int16 keyCode, vst3::int16 modifiers) {
+    if (!mEvents || !mEvents->Presenter() || !mEvents->Presenter()->IsTextEntryOpen())
+        return vst3::kResultFalse;
+    Enter();
+    mEvents->Presenter()->HandleKey(TranslateHostKey(key, keyCode, modifiers));
+    Leave();
+    return vst3::kResultTrue;
+}
+
+vst3::tresult X11PlugView::onKeyUp(vst3::char16, vst3::int16, vst3::int16) {
+    return IsTextEntryOpen() ? vst3::kResultTrue : vst3::kResultFalse;
+}
+
+vst3::tresult X11PlugView::getSize(vst3::ViewRect* size) {
+    if (!size) return vst3::kInvalidArgument;
+    if (!EnsureGraphics()) return vst3::kResultFalse;
+    *size = vst3::ViewRect{0, 0, mGraphics->WindowWidth(), mGraphics->WindowHeight()};
+    return vst3::kResultTrue;
+}
+
+vst3::tresult X11PlugView::onSize(vst3::ViewRect* newSize) {
+    if (!newSize) return vst3::kInvalidArgument;
+    // Some hosts pass an empty rectangle; the window keeps its size then.
+    if (mEvents && newSize->getWidth() > 0 && newSize->getHeight() > 0)
+        mEvents->ResizeTo(newSize->getWidth(), newSize->getHeight());
+    return vst3::kResultTrue;
+}
+
+vst3::tresult X11PlugView::onFocus(vst3::TBool) {
+    return vst3::kResultTrue;
+}
+
+vst3::tresult X11PlugView::setFrame(vst3::IPlugFrame* frame) {
+    if (frame) frame->addRef();
+    if (mFrame) mFrame->release();
+    mFrame = frame;
+    return vst3::kResultTrue;
+}
+
+vst3::tresult X11PlugView::canResize() {
+    return vst3::kResultFalse;
+}
+
+vst3::tresult X11PlugView::checkSizeConstraint(vst3::ViewRect* rect) {
+    if (!rect) return vst3::kInvalidArgument;
+    if (!EnsureGraphics()) return vst3::kResultFalse;
+    rect->right = rect->left + mGraphics->WindowWidth();
+    rect->bottom = rect->top + mGraphics->WindowHeight();
+    return vst3::kResultTrue;
+}
+
+unsigned long X11PlugView::WindowId() const {
+    return mEvents ? mEvents->Win() : 0;
+}
+
+bool X11PlugView::UsesSharedMemory() const {
+    return mEvents && mEvents->UsesShm();
+}
+
+long X11PlugView::PresentCount() const {
+    return mEvents ? mEvents->mPresents : 0;
+}
+
+bool X11PlugView::IsTextEntryOpen() const {
+    return mEvents && mEvents->Presenter() && mEvents->Presenter()->IsTextEntryOpen();
+}
+
+std::string X11PlugView::TextEntryText() const {
+    return IsTextEntryOpen() ? mEvents->Presenter()->TextEntryText() : std::string();
+}
+
+} // namespace platform::window

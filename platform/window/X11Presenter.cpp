@@ -1,0 +1,215 @@
+#include "platform/window/X11Presenter.h"
+
+#include "platform/graphics/IGraphics.h"
+#include "platform/window/DesktopLauncher.h"
+#include "platform/window/DialogWindow.h"
+#include "platform/window/PopupMenuWindow.h"
+#include "platform/window/TextEntryField.h"
+
+#include <X11/Xlib.h>
+
+#include <algorithm>
+
+namespace platform::window {
+
+using namespace iplug::igraphics;
+
+namespace {
+
+bool EndsWithNoCase(const std::string& s, const std::string& end) {
+    if (end.size() > s.size()) return false;
+    for (size_t i = 0; i < end.size(); ++i) {
+        char a = s[s.size() - end.size() + i], b = end[i];
+        if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
+        if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
+        if (a != b) return false;
+    }
+    return true;
+}
+
+std::string Trim(const std::string& s) {
+    const size_t a = s.find_first_not_of(" \t");
+    if (a == std::string::npos) return "";
+    const size_t b = s.find_last_not_of(" \t");
+    return s.substr(a, b - a + 1);
+}
+
+} // namespace
+
+std::string SaveFileName(const std::string& typed, const std::string& ext, std::string& problem);
+
+X11Presenter::X11Presenter(X11Connection& connection, XId editorWindow, IViewServices& view)
+    : mConnection(connection), mEditorWindow(editorWindow), mView(view) {}
+
+X11Presenter::~X11Presenter() = default;
+
+float X11Presenter::Scale() const {
+    return mGraphics ? mGraphics->GetDrawScale() : 1.f;
+}
+
+bool X11Presenter::ButtonHeld() const {
+    Window root = 0, child = 0;
+    int rx = 0, ry = 0, wx = 0, wy = 0;
+    unsigned mask = 0;
+    XQueryPointer(mConnection.Dpy(), mEditorWindow, &root, &child, &rx, &ry, &wx, &wy, &mask);
+    return (mask & (Button1Mask | Button2Mask | Button3Mask)) != 0;
+}
+
+IPopupChoice X11Presenter::ShowPopupMenu(IPopupMenu& menu, const IRECT& windowRect) {
+    if (mTextEntry && mGraphics) mGraphics->CancelTextEntry();
+    const bool held = ButtonHeld();
+    const PopupMenuResult r =
+        RunPopupMenu(mConnection, mEditorWindow, menu, windowRect, Scale(), held);
+    if (held && (r.releaseConsumed || !ButtonHeld())) mView.NoteReleaseDuringModal();
+    return r.choice;
+}
+
+void X11Presenter::CreateTextEntry(const IText& style, const IRECT& windowRect,
+                                   const std::string& initialText) {
+    RemoveTextEntry();
+    mTextEntry =
+        std::make_unique<TextEntryField>(mConnection, mEditorWindow, windowRect, style, initialText,
+                                         [this](bool ok) { TextEntryDone(ok); });
+}
+
+void X11Presenter::TextEntryDone(bool confirmed) {
+    if (!mTextEntry) return;
+    if (!mGraphics) {
+        RemoveTextEntry();
+        return;
+    }
+    // Both calls come back to RemoveTextEntry, which retires the field.
+    if (confirmed) {
+        const std::string text = mTextEntry->Text();
+        mGraphics->CompleteTextEntry(text.c_str());
+    } else {
+        mGraphics->CancelTextEntry();
+    }
+    if (mTextEntry) RemoveTextEntry(); // the context had forgotten the entry
+}
+
+void X11Presenter::RemoveTextEntry() {
+    if (!mTextEntry) return;
+    // This may run inside the field's own event handler: the window goes now,
+    // the object once the event is over.
+    mTextEntry->Close();
+    mClosed.push_back(std::move(mTextEntry));
+}
+
+void X11Presenter::Collect() {
+    mClosed.clear();
+}
+
+void X11Presenter::OnEditorPress(int x, int y) {
+    if (mTextEntry && !mTextEntry->Contains(x, y)) TextEntryDone(false);
+}
+
+bool X11Presenter::HandleKey(const KeyInput& key) {
+    if (!mTextEntry) return false;
+    mTextEntry->HandleKey(key);
+    return true;
+}
+
+bool X11Presenter::IsTextEntryOpen() const {
+    return mTextEntry && mTextEntry->IsOpen();
+}
+
+std::string X11Presenter::TextEntryText() const {
+    return mTextEntry ? mTextEntry->Text() : std::string();
+}
+
+std::string X11Presenter::PromptForFile(EFileAction action, const std::string& fileName,
+                                        const std::string& startDir, const std::string& ext) {
+    // Every caller saves into a folder of its own with a fixed extension, so
+    // the prompt asks for the name only.
+    if (action != EFileAction::Save) return "";
+    DialogSpec spec;
+    spec.caption = "Save";
+    spec.hasField = true;
+    spec.fieldText = fileName;
+    spec.fieldSuffix = ext.empty() ? "" : "." + ext;
+    spec.buttons = {"Save", "Cancel"};
+    spec.defaultButton = 0;
+    spec.cancelButton = 1;
+    const std::string where = "Save in " + RevealTarget(startDir, false);
+    spec.text = where;
+    while (true) {
+        const DialogResult r = RunDialog(mConnection, mEditorWindow, spec, Scale());
+        if (r.button != 0) return "";
+        std::string problem;
+        const std::string name = SaveFileName(r.fieldText, ext, problem);
+        if (name.empty() && problem.empty()) return "";
+        if (!problem.empty()) {
+            spec.text = where + "\n" + problem;
+            spec.fieldText = r.fieldText;
+            continue;
+        }
+        std::string dir = startDir;
+        if (!dir.empty() && dir.back() != '/' && dir.back() != '\\') dir += '/';
+        return dir + name;
+    }
+}
+
+// The file name for what the user typed: blanks trimmed, the extension added
+// unless it is there already. A name that would leave the folder (a separator,
+// "." or "..") is refused with a problem text; an empty one cancels.
+std::string SaveFileName(const std::string& typed, const std::string& ext, std::string& problem) {
+    problem.clear();
+    std::string name = Trim(typed);
+    if (name.empty()) return "";
+    if (name.find_first_of("/\\") != std::string::npos || name == "." || name == "..") {
+        problem = "A file name cannot contain / or \\.";
+        return "";
+    }
+    if (!ext.empty() && !EndsWithNoCase(name, "." + ext)) name += "." + ext;
+    return name;
+}
+
+EMsgBoxResult X11Presenter::ShowMessageBox(const std::string& text, const std::string& caption,
+                                           EMsgBoxType type) {
+    DialogSpec spec;
+    spec.caption = caption;
+    spec.text = text;
+    std::vector<EMsgBoxResult> results;
+    switch (type) {
+    case EMsgBoxType::OK:
+        spec.buttons = {"OK"};
+        results = {EMsgBoxResult::OK};
+        break;
+    case EMsgBoxType::OKCancel:
+        spec.buttons = {"OK", "Cancel"};
+        results = {EMsgBoxResult::OK, EMsgBoxResult::Cancel};
+        break;
+    case EMsgBoxType::YesNo:
+        spec.buttons = {"Yes", "No"};
+        results = {EMsgBoxResult::Yes, EMsgBoxResult::No};
+        break;
+    case EMsgBoxType::YesNoCancel:
+        spec.buttons = {"Yes", "No", "Cancel"};
+        results = {EMsgBoxResult::Yes, EMsgBoxResult::No, EMsgBoxResult::Cancel};
+        break;
+    }
+    spec.defaultButton = 0;
+    spec.cancelButton = static_cast<int>(results.size()) - 1;
+    const DialogResult r = RunDialog(mConnection, mEditorWindow, spec, Scale());
+    const int i = std::clamp(r.button, 0, static_cast<int>(results.size()) - 1);
+    return results[static_cast<size_t>(i)];
+}
+
+bool X11Presenter::OpenURL(const std::string& url) {
+    return !url.empty() && LaunchDetached(OpenCommand(url));
+}
+
+bool X11Presenter::RevealPath(const std::string& path, bool select) {
+    return !path.empty() && LaunchDetached(OpenCommand(RevealTarget(path, select)));
+}
+
+void X11Presenter::HideMouseCursor(bool hide, bool lock) {
+    mView.HideCursor(hide, lock);
+}
+
+bool X11Presenter::RequestResize(int windowWidth, int windowHeight) {
+    return mView.RequestResize(windowWidth, windowHeight);
+}
+
+} // namespace platform::window

@@ -1,0 +1,598 @@
+// The editor view under a real X server (Xvfb in CI): the test plays the host
+// (parent window, plug-in frame, run loop on this thread) and the user (XTest
+// on a thread of its own), with a small stand-in editor. Without $DISPLAY the
+// tests are skipped.
+
+#include "TestHost.h"
+#include "XUser.h"
+
+#include "platform/graphics/IControl.h"
+#include "platform/graphics/IGraphics.h"
+#include "platform/window/X11PlugView.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <dirent.h>
+#include <thread>
+
+// Xlib last: its macros (None, Bool, Status) clash with C++ names.
+#include <X11/Xlib.h>
+
+using namespace iplug::igraphics;
+using namespace windowtest;
+
+namespace {
+
+// Several threads talk to the server, each on its own connection.
+const bool kThreads = XInitThreads() != 0;
+
+constexpr int kBaseW = 300, kBaseH = 200;
+constexpr int kParentX = 40, kParentY = 30;
+const IColor kBackground(255, 20, 30, 120), kBoxOff(255, 200, 40, 40), kBoxOn(255, 40, 200, 40);
+
+// What the controls saw.
+struct Record {
+    int clicks = 0;
+    float clickX = 0.f, clickY = 0.f;
+    float dragX = 0.f, dragY = 0.f;
+    int drags = 0;
+    std::string chosen;
+    IPopupMenu* chosenMenu = nullptr;
+    int menuCalls = 0;
+    std::string entryText;
+    int entryDone = 0;
+    EMsgBoxResult boxResult = EMsgBoxResult::Cancel;
+    int boxes = 0;
+    std::string savePath = "<none>";
+};
+
+class Fill final : public IControl {
+public:
+    Fill(const IRECT& r, IColor c) : IControl(r), mColor(c) { SetIgnoreMouse(true); }
+    void Draw(IGraphics& g) override { g.FillRect(mColor, mRECT); }
+
+private:
+    IColor mColor;
+};
+
+class ClickBox final : public IControl {
+public:
+    ClickBox(const IRECT& r, Record& rec) : IControl(r), mRec(rec) {}
+    void Draw(IGraphics& g) override { g.FillRect(mRec.clicks ? kBoxOn : kBoxOff, mRECT); }
+    void OnMouseDown(float x, float y, const IMouseMod&) override {
+        ++mRec.clicks;
+        mRec.clickX = x;
+        mRec.clickY = y;
+        SetDirty(false);
+    }
+
+private:
+    Record& mRec;
+};
+
+// Like a knob: hides and locks the pointer while dragging.
+class DragBox final : public IControl {
+public:
+    DragBox(const IRECT& r, Record& rec) : IControl(r), mRec(rec) {}
+    void Draw(IGraphics& g) override { g.FillRect(COLOR_GRAY, mRECT); }
+    void OnMouseDown(float, float, const IMouseMod&) override {
+        GetUI()->HideMouseCursor(true, true);
+    }
+    void OnMouseDrag(float, float, float dX, float dY, const IMouseMod&) override {
+        mRec.dragX += dX;
+        mRec.dragY += dY;
+        ++mRec.drags;
+    }
+    void OnMouseUp(float, float, const IMouseMod&) override {
+        GetUI()->HideMouseCursor(false, true);
+    }
+
+private:
+    Record& mRec;
+};
+
+class MenuBox final : public IControl {
+public:
+    MenuBox(const IRECT& r, Record& rec) : IControl(r), mRec(rec) {
+        auto fn = [this](IPopupMenu* m) {
+            ++mRec.menuCalls;
+            mRec.chosenMenu = m;
+            mRec.chosen = m->GetChosenItem() ? m->GetChosenItem()->GetText() : "";
+        };
+        mMenu.SetFunction(fn);
+        mMenu.AddItem("Alpha");
+        mMenu.AddItem("Beta");
+        auto* more = new IPopupMenu();
+        more->SetFunction(fn);
+        more->AddItem("Gamma");
+        more->AddItem("Delta");
+        mSub = more;
+        mMenu.AddItem("More", more);
+    }
+    void Draw(IGraphics& g) override { g.FillRect(COLOR_WHITE, mRECT); }
+    void OnMouseDown(float, float, const IMouseMod&) override {
+        GetUI()->CreatePopupMenu(*this, mMenu, mRECT);
+    }
+    IPopupMenu mMenu;
+    IPopupMenu* mSub = nullptr;
+
+private:
+    Record& mRec;
+};
+
+class EntryBox final : public IControl {
+public:
+    EntryBox(const IRECT& r, Record& rec) : IControl(r), mRec(rec) {}
+    void Draw(IGraphics& g) override { g.FillRect(COLOR_BLACK, mRECT); }
+    void OnMouseDown(float, float, const IMouseMod&) override {
+        GetUI()->CreateTextEntry(*this, IText(14.f), mRECT, "12.5");
+    }
+    void OnTextEntryCompletion(const char* str, int) override {
+        mRec.entryText = str;
+        ++mRec.entryDone;
+    }
+
+private:
+    Record& mRec;
+};
+
+class ServiceBox final : public IControl {
+public:
+    enum Kind { kMessage, kSave };
+    ServiceBox(const IRECT& r, Record& rec, Kind kind) : IControl(r), mRec(rec), mKind(kind) {}
+    void Draw(IGraphics& g) override { g.FillRect(COLOR_GREEN, mRECT); }
+    void OnMouseDown(float, float, const IMouseMod&) override {
+        if (mKind == kMessage) {
+            mRec.boxResult =
+                GetUI()->ShowMessageBox("(hit ctrl+c to copy this)\r\n\r\nProduct: Test\r\n",
+                                        "Product Info", EMsgBoxType::OK);
+            ++mRec.boxes;
+        } else {
+            std::string file, dir = "/tmp/presets/";
+            mRec.savePath = "";
+            GetUI()->PromptForFile(
+                file, dir, EFileAction::Save, "orvat",
+                [this](const std::string& f, const std::string&) { mRec.savePath = f; });
+        }
+    }
+
+private:
+    Record& mRec;
+    Kind mKind;
+};
+
+// Control rectangles (unscaled).
+const IRECT kClickR(10, 10, 90, 60), kDragR(110, 10, 190, 60), kMenuR(10, 80, 120, 110),
+    kEntryR(140, 80, 290, 110), kMessageR(10, 130, 90, 180), kSaveR(110, 130, 190, 180);
+
+class StandInEditor final : public platform::window::IEditorBinding {
+public:
+    StandInEditor(float scale, Record& rec, int* opened = nullptr)
+        : mScale(scale), mRec(rec), mOpened(opened) {}
+    std::unique_ptr<IGraphics> CreateGraphics() override {
+        return std::make_unique<IGraphics>(nullptr, kBaseW, kBaseH, 60, mScale);
+    }
+    void LayoutUI(IGraphics& g) override {
+        if (mOpened) ++*mOpened;
+        g.AttachControl(new Fill(IRECT(0, 0, kBaseW, kBaseH), kBackground));
+        g.AttachControl(new ClickBox(kClickR, mRec));
+        g.AttachControl(new DragBox(kDragR, mRec));
+        g.AttachControl(new MenuBox(kMenuR, mRec));
+        g.AttachControl(new EntryBox(kEntryR, mRec));
+        g.AttachControl(new ServiceBox(kMessageR, mRec, ServiceBox::kMessage));
+        g.AttachControl(new ServiceBox(kSaveR, mRec, ServiceBox::kSave));
+    }
+    void OnIdle() override { ++idles; }
+    int idles = 0;
+
+private:
+    float mScale;
+    Record& mRec;
+    int* mOpened;
+};
+
+int OpenFds() {
+    int n = 0;
+    if (DIR* d = opendir("/proc/self/fd")) {
+        while (readdir(d)) ++n;
+        closedir(d);
+    }
+    return n;
+}
+
+std::string OutputDir() {
+    return ORVAT_WINDOW_TEST_OUTPUT;
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+        mDpy = XOpenDisplay(nullptr);
+        if (!mDpy) GTEST_SKIP() << "the X display does not answer";
+        ASSERT_TRUE(kThreads);
+        XSetWindowAttributes a{};
+        a.override_redirect = False;
+        a.background_pixel = 0x303030;
+        mParent = XCreateWindow(mDpy, DefaultRootWindow(mDpy), kParentX, kParentY, 1000, 700, 0,
+                                CopyFromParent, InputOutput, CopyFromParent, CWBackPixel, &a);
+        XMapWindow(mDpy, mParent);
+        XSync(mDpy, False);
+    }
+    void TearDown() override {
+        if (mView) Close();
+        if (mDpy) {
+            if (mParent) XDestroyWindow(mDpy, mParent);
+            XCloseDisplay(mDpy);
+        }
+    }
+
+    int ChildCount() {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned n = 0;
+        XQueryTree(mDpy, mParent, &root, &parent, &children, &n);
+        if (children) XFree(children);
+        return static_cast<int>(n);
+    }
+
+    void Open(float scale, int* opened = nullptr) {
+        auto editor = std::make_unique<StandInEditor>(scale, mRec, opened);
+        mEditor = editor.get();
+        mView = static_cast<platform::window::X11PlugView*>(
+            platform::window::CreatePlugView(std::move(editor)));
+        ASSERT_EQ(mView->isPlatformTypeSupported("X11EmbedWindowID"), vst3::kResultTrue);
+        ASSERT_EQ(mView->setFrame(&mFrame), vst3::kResultTrue);
+        vst3::ViewRect size{};
+        ASSERT_EQ(mView->getSize(&size), vst3::kResultTrue);
+        EXPECT_EQ(size.getWidth(), static_cast<int>(std::ceil(kBaseW * scale)));
+        EXPECT_EQ(size.getHeight(), static_cast<int>(std::ceil(kBaseH * scale)));
+        ASSERT_EQ(mView->attached(reinterpret_cast<void*>(mParent), "X11EmbedWindowID"),
+                  vst3::kResultOk);
+        mScale = scale;
+    }
+
+    void Close() {
+        EXPECT_EQ(mView->removed(), vst3::kResultOk);
+        mView->setFrame(nullptr);
+        EXPECT_EQ(mView->release(), 0u);
+        mView = nullptr;
+    }
+
+    // Root coordinates of an unscaled point of the editor.
+    int RootX(float x) const { return kParentX + static_cast<int>(std::lround(x * mScale)); }
+    int RootY(float y) const { return kParentY + static_cast<int>(std::lround(y * mScale)); }
+
+    // Runs the host's loop while the user acts on another thread.
+    void AsUser(const std::function<void(XUser&)>& act, int timeoutMs = 10000) {
+        std::atomic<bool> done{false};
+        std::thread user([&] {
+            XUser u;
+            act(u);
+            done = true;
+        });
+        mLoop.RunUntil([&] { return done.load(); }, timeoutMs);
+        user.join();
+        mLoop.RunFor(50);
+    }
+
+    Display* mDpy = nullptr;
+    Window mParent = 0;
+    TestRunLoop mLoop;
+    TestFrame mFrame{mLoop};
+    Record mRec;
+    StandInEditor* mEditor = nullptr;
+    platform::window::X11PlugView* mView = nullptr;
+    float mScale = 1.f;
+};
+
+TEST_F(WindowTest, OpensAndClosesFiftyTimesAtEachScaleWithoutLeaks) {
+    const int fdsBefore = OpenFds();
+    for (float scale : {1.f, 1.5f, 2.f}) {
+        int opened = 0;
+        for (int i = 0; i < 50; ++i) {
+            Open(scale, &opened);
+            ASSERT_EQ(ChildCount(), 1);
+            mLoop.RunFor(i == 0 ? 100 : 5);
+            EXPECT_EQ(mLoop.Timers(), 2);
+            EXPECT_EQ(mLoop.Handlers(), 1);
+            Close();
+            XSync(mDpy, False);
+            ASSERT_EQ(ChildCount(), 0) << "a window was left behind";
+            EXPECT_EQ(mLoop.Timers(), 0);
+            EXPECT_EQ(mLoop.Handlers(), 0);
+        }
+        EXPECT_EQ(opened, 50);
+    }
+    EXPECT_EQ(mFrame.References(), 0u);
+    EXPECT_EQ(mLoop.References(), 0u);
+    EXPECT_EQ(OpenFds(), fdsBefore) << "a connection or descriptor was left open";
+}
+
+TEST_F(WindowTest, ShowsTheEditorAndDeliversClicksAndDragsInUnscaledUnits) {
+    Open(1.5f);
+    mLoop.RunFor(150);
+    XUser look;
+    const Screenshot before = look.Grab(kParentX, kParentY, 450, 300);
+    ASSERT_EQ(before.width, 450);
+    EXPECT_EQ(before.At(5, 5), 0x141E78u) << "background at (5,5)";
+    EXPECT_EQ(before.At(RootX(50) - kParentX, RootY(35) - kParentY), 0xC82828u) << "click box off";
+    before.WritePNG(OutputDir() + "/window-150.png");
+
+    AsUser([&](XUser& u) { u.Click(RootX(50), RootY(35)); });
+    ASSERT_EQ(mRec.clicks, 1);
+    EXPECT_NEAR(mRec.clickX, 50.f, 1.f);
+    EXPECT_NEAR(mRec.clickY, 35.f, 1.f);
+    mLoop.RunFor(60);
+    const Screenshot after = look.Grab(kParentX, kParentY, 450, 300);
+    EXPECT_EQ(after.At(RootX(50) - kParentX, RootY(35) - kParentY), 0x28C828u) << "click box on";
+    after.WritePNG(OutputDir() + "/window-150-clicked.png");
+
+    // A knob-like drag: the pointer is hidden and held in place, deltas keep coming.
+    int endX = 0, endY = 0;
+    AsUser([&](XUser& u) {
+        u.MoveTo(RootX(150), RootY(35));
+        XUser::Sleep(40);
+        u.Press();
+        XUser::Sleep(60);
+        for (int i = 0; i < 6; ++i) {
+            u.MoveBy(10, -5);
+            XUser::Sleep(60);
+        }
+        u.Release();
+        XUser::Sleep(60);
+        u.PointerAt(endX, endY);
+    });
+    EXPECT_GT(mRec.drags, 0);
+    EXPECT_NEAR(mRec.dragX, 60.f / 1.5f, 4.f);
+    EXPECT_NEAR(mRec.dragY, -30.f / 1.5f, 4.f);
+    EXPECT_NEAR(endX, RootX(150), 2) << "the pointer comes back where it was hidden";
+    EXPECT_NEAR(endY, RootY(35), 2);
+    EXPECT_EQ(mRec.clicks, 1) << "the drag reached only its own control";
+}
+
+// Menu metrics, unscaled: one pixel of border, 22 per item.
+int ItemCentreY(const Geometry& menu, int item, float scale) {
+    return menu.y + static_cast<int>((1 + 22 * item + 11) * scale);
+}
+
+TEST_F(WindowTest, PopupMenuPicksItemsInNestedMenusAndEscapeDismisses) {
+    Open(1.f);
+    mLoop.RunFor(100);
+    // A click opens the menu below the control; a click on an item picks it.
+    AsUser([&](XUser& u) {
+        u.Click(RootX(60), RootY(95));
+        const auto menus = u.WaitForPopups(1);
+        ASSERT_EQ(menus.size(), 1u);
+        EXPECT_NEAR(menus[0].y, RootY(110), 2);
+        const Screenshot shot = u.Grab(menus[0].x, menus[0].y, menus[0].w, menus[0].h);
+        shot.WritePNG(OutputDir() + "/menu-100.png");
+        EXPECT_EQ(shot.At(menus[0].w / 2, 2), 0xF8F8F8u) << "menu background";
+        u.Click(menus[0].x + 20, ItemCentreY(menus[0], 1, 1.f));
+        XUser::Sleep(100);
+        EXPECT_EQ(u.CountPopups(), 0u);
+    });
+    EXPECT_EQ(mRec.menuCalls, 1);
+    EXPECT_EQ(mRec.chosen, "Beta");
+
+    // Hovering "More" opens its submenu; its item calls the submenu's function.
+    AsUser([&](XUser& u) {
+        u.Click(RootX(60), RootY(95));
+        auto menus = u.WaitForPopups(1);
+        ASSERT_EQ(menus.size(), 1u);
+        u.MoveTo(menus[0].x + 20, ItemCentreY(menus[0], 2, 1.f));
+        XUser::Sleep(60);
+        u.MoveTo(menus[0].x + 30, ItemCentreY(menus[0], 2, 1.f));
+        menus = u.WaitForPopups(2);
+        ASSERT_EQ(menus.size(), 2u);
+        const Geometry sub = menus[0].x > menus[1].x ? menus[0] : menus[1];
+        const Screenshot shot = u.Grab(0, 0, sub.x + sub.w + 10, sub.y + sub.h + 10);
+        shot.WritePNG(OutputDir() + "/submenu-100.png");
+        u.MoveTo(sub.x + 20, ItemCentreY(sub, 0, 1.f));
+        XUser::Sleep(60);
+        u.Click(sub.x + 20, ItemCentreY(sub, 0, 1.f));
+    });
+    EXPECT_EQ(mRec.menuCalls, 2);
+    EXPECT_EQ(mRec.chosen, "Gamma");
+    EXPECT_EQ(mRec.chosenMenu, dynamic_cast<MenuBox*>(mView->Graphics()->GetControl(3))->mSub);
+
+    // Escape closes the menu and calls nothing.
+    AsUser([&](XUser& u) {
+        u.Click(RootX(60), RootY(95));
+        ASSERT_EQ(u.WaitForPopups(1).size(), 1u);
+        u.Key("Escape");
+        XUser::Sleep(100);
+        EXPECT_EQ(u.CountPopups(), 0u);
+    });
+    EXPECT_EQ(mRec.menuCalls, 2);
+
+    // So does a click outside every menu; the editor keeps working afterwards.
+    AsUser([&](XUser& u) {
+        u.Click(RootX(60), RootY(95));
+        ASSERT_EQ(u.WaitForPopups(1).size(), 1u);
+        u.Click(RootX(280), RootY(20));
+        XUser::Sleep(100);
+        EXPECT_EQ(u.CountPopups(), 0u);
+        u.Click(RootX(50), RootY(35));
+    });
+    EXPECT_EQ(mRec.menuCalls, 2);
+    EXPECT_EQ(mRec.clicks, 1);
+}
+
+TEST_F(WindowTest, TextEntryTakesTheFocusAndReturnsTheTypedText) {
+    Open(2.f);
+    mLoop.RunFor(100);
+    AsUser([&](XUser& u) { u.Click(RootX(200), RootY(95)); });
+    ASSERT_TRUE(mLoop.RunUntil([&] { return mView->IsTextEntryOpen(); }, 2000));
+    EXPECT_EQ(mView->TextEntryText(), "12.5");
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(mDpy, &focus, &revert);
+    EXPECT_NE(focus, static_cast<Window>(mView->WindowId())) << "the field, not the editor";
+    {
+        XUser look;
+        look.Grab(kParentX, kParentY, 600, 400).WritePNG(OutputDir() + "/textentry-200.png");
+    }
+    // The initial text is selected: typing replaces it.
+    AsUser([&](XUser& u) {
+        u.Type("440");
+        u.Key("Return");
+    });
+    ASSERT_TRUE(mLoop.RunUntil([&] { return mRec.entryDone == 1; }, 2000));
+    EXPECT_EQ(mRec.entryText, "440");
+    EXPECT_FALSE(mView->IsTextEntryOpen());
+
+    // Escape cancels: nothing reaches the control.
+    AsUser([&](XUser& u) { u.Click(RootX(200), RootY(95)); });
+    ASSERT_TRUE(mLoop.RunUntil([&] { return mView->IsTextEntryOpen(); }, 2000));
+    AsUser([&](XUser& u) {
+        u.Type("9");
+        u.Key("Escape");
+    });
+    EXPECT_FALSE(mView->IsTextEntryOpen());
+    EXPECT_EQ(mRec.entryDone, 1);
+
+    // Keys the host forwards through the view work too.
+    AsUser([&](XUser& u) { u.Click(RootX(200), RootY(95)); });
+    ASSERT_TRUE(mLoop.RunUntil([&] { return mView->IsTextEntryOpen(); }, 2000));
+    EXPECT_EQ(mView->onKeyDown(u'7', 0, 0), vst3::kResultTrue);
+    EXPECT_EQ(mView->onKeyDown(0, 4 /* return */, 0), vst3::kResultTrue);
+    mLoop.RunFor(30);
+    EXPECT_EQ(mRec.entryDone, 2);
+    EXPECT_EQ(mRec.entryText, "7");
+    EXPECT_EQ(mView->onKeyDown(u'7', 0, 0), vst3::kResultFalse) << "no entry, no key taken";
+}
+
+TEST_F(WindowTest, MessageBoxTextCanBeCopiedWithCtrlC) {
+    Open(1.f);
+    mLoop.RunFor(100);
+    std::string copied;
+    AsUser([&](XUser& u) {
+        u.Click(RootX(50), RootY(155));
+        Geometry box;
+        ASSERT_TRUE(u.WaitForTitled("Product Info", box));
+        XUser::Sleep(100);
+        u.Grab(box.x, box.y, box.w, box.h).WritePNG(OutputDir() + "/messagebox-100.png");
+        u.Key("c", true);
+        copied = u.ReadClipboard();
+        u.Key("Return");
+        EXPECT_TRUE(u.WaitForNoTitled("Product Info"));
+    });
+    EXPECT_EQ(copied, "(hit ctrl+c to copy this)\r\n\r\nProduct: Test\r\n");
+    EXPECT_EQ(mRec.boxes, 1);
+    EXPECT_EQ(mRec.boxResult, EMsgBoxResult::OK);
+}
+
+TEST_F(WindowTest, SavePromptReturnsTheNameInTheStartFolderWithTheExtension) {
+    Open(1.f);
+    mLoop.RunFor(100);
+    AsUser([&](XUser& u) {
+        u.Click(RootX(150), RootY(155));
+        Geometry box;
+        ASSERT_TRUE(u.WaitForTitled("Save", box));
+        XUser::Sleep(100);
+        u.Type("My Preset");
+        u.Grab(box.x, box.y, box.w, box.h).WritePNG(OutputDir() + "/saveprompt-100.png");
+        u.Key("Return");
+        EXPECT_TRUE(u.WaitForNoTitled("Save"));
+    });
+    EXPECT_EQ(mRec.savePath, "/tmp/presets/My Preset.orvat");
+
+    // A name that would leave the folder is refused; Escape then cancels.
+    AsUser([&](XUser& u) {
+        u.Click(RootX(150), RootY(155));
+        Geometry box;
+        ASSERT_TRUE(u.WaitForTitled("Save", box));
+        XUser::Sleep(100);
+        u.Type("../x");
+        u.Key("Return");
+        XUser::Sleep(150);
+        EXPECT_TRUE(u.WaitForTitled("Save", box, 500)) << "still asking";
+        u.Key("Escape");
+        EXPECT_TRUE(u.WaitForNoTitled("Save"));
+    });
+    EXPECT_EQ(mRec.savePath, "");
+}
+
+TEST_F(WindowTest, FollowsScaleChangesWhateverTheHostAnswers) {
+    for (ResizeStyle style :
+         {ResizeStyle::CallsOnSize, ResizeStyle::NoOnSize, ResizeStyle::Refuses}) {
+        mFrame.style = style;
+        mFrame.requests.clear();
+        Open(1.f);
+        mLoop.RunFor(50);
+        mView->Graphics()->Resize(kBaseW, kBaseH, 1.5f, true);
+        mLoop.RunFor(80);
+        ASSERT_EQ(mFrame.requests.size(), 1u);
+        EXPECT_EQ(mFrame.requests[0].getWidth(), 450);
+        EXPECT_EQ(mFrame.requests[0].getHeight(), 300);
+        XWindowAttributes a{};
+        XGetWindowAttributes(mDpy, static_cast<Window>(mView->WindowId()), &a);
+        EXPECT_EQ(a.width, 450);
+        EXPECT_EQ(a.height, 300);
+        vst3::ViewRect size{};
+        mView->getSize(&size);
+        EXPECT_EQ(size.getWidth(), 450);
+        // The view's size is fixed: constraints give it back, an empty onSize keeps it.
+        vst3::ViewRect ask{10, 10, 100, 100};
+        EXPECT_EQ(mView->checkSizeConstraint(&ask), vst3::kResultTrue);
+        EXPECT_EQ(ask.getWidth(), 450);
+        EXPECT_EQ(ask.left, 10);
+        vst3::ViewRect empty{0, 0, 0, 0};
+        EXPECT_EQ(mView->onSize(&empty), vst3::kResultTrue);
+        mLoop.RunFor(30);
+        XGetWindowAttributes(mDpy, static_cast<Window>(mView->WindowId()), &a);
+        EXPECT_EQ(a.width, 450);
+        EXPECT_EQ(mView->canResize(), vst3::kResultFalse);
+        Close();
+    }
+}
+
+TEST_F(WindowTest, RefusesToOpenWithoutARunLoopOrAParentWindow) {
+    mFrame.offerRunLoop = false;
+    auto* view = platform::window::CreatePlugView(std::make_unique<StandInEditor>(1.f, mRec));
+    view->setFrame(&mFrame);
+    EXPECT_NE(view->attached(reinterpret_cast<void*>(mParent), "X11EmbedWindowID"),
+              vst3::kResultOk);
+    mFrame.offerRunLoop = true;
+    EXPECT_NE(view->attached(nullptr, "X11EmbedWindowID"), vst3::kResultOk);
+    EXPECT_NE(view->attached(reinterpret_cast<void*>(mParent), "HWND"), vst3::kResultOk);
+    EXPECT_EQ(view->isPlatformTypeSupported("HWND"), vst3::kResultFalse);
+    // A window id that is no window.
+    EXPECT_NE(view->attached(reinterpret_cast<void*>(0x7ffffff0ul), "X11EmbedWindowID"),
+              vst3::kResultOk);
+    EXPECT_EQ(ChildCount(), 0);
+    view->setFrame(nullptr);
+    EXPECT_EQ(view->release(), 0u);
+}
+
+TEST_F(WindowTest, IdleFramesPutNothingOnTheScreenAndTheIdleTimerRuns) {
+    Open(1.f);
+    mLoop.RunFor(100);
+    const auto before = mView->PresentCount();
+    mLoop.RunFor(300); // about 18 display frames with nothing dirty
+    EXPECT_EQ(mView->PresentCount(), before);
+    EXPECT_GE(mEditor->idles, 5);
+}
+
+TEST_F(WindowTest, RemovedFromInsideItsOwnTimerCallbackIsHarmless) {
+    // A host that closes the editor from a callback of the editor's own timer.
+    Open(1.f);
+    mLoop.RunFor(50);
+    mView->Graphics()->SetDisplayTickFunction([this] {
+        if (!mView) return;
+        mView->removed();
+        mView->setFrame(nullptr);
+        mView->release();
+        mView = nullptr;
+    });
+    mLoop.RunFor(100);
+    EXPECT_EQ(mView, nullptr);
+    EXPECT_EQ(mLoop.Timers(), 0);
+    XSync(mDpy, False);
+    EXPECT_EQ(ChildCount(), 0);
+}
+
+} // namespace

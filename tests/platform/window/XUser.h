@@ -1,0 +1,60 @@
+#pragma once
+// The person at the screen, for window tests: a connection of its own that
+// moves the pointer, clicks and types through the XTest extension, finds the
+// windows the editor opened, reads the CLIPBOARD and takes screenshots. It may
+// run on a thread of its own while the host's loop runs (menus and dialogs are
+// modal, so the host's thread is busy while they are open).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct _XDisplay;
+
+namespace windowtest {
+
+struct Geometry {
+    int x = 0, y = 0, w = 0, h = 0; // root coordinates
+};
+
+struct Screenshot {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels; // 0xRRGGBB
+    std::uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    bool WritePNG(const std::string& path) const;
+};
+
+class XUser {
+public:
+    XUser(); // connects to $DISPLAY
+    ~XUser();
+    bool Ok() const { return mDisplay != nullptr; }
+    _XDisplay* Display() const { return mDisplay; }
+
+    void MoveTo(int x, int y);
+    void MoveBy(int dx, int dy);
+    void Press(int button = 1);
+    void Release(int button = 1);
+    void Click(int x, int y, int button = 1);
+    // A key by its keysym name ("Return", "Escape", "a"), with Control held.
+    void Key(const char* keysymName, bool control = false);
+    void Type(const std::string& ascii);
+    void PointerAt(int& x, int& y);
+    // Waits (up to timeoutMs) for mapped override-redirect windows: at least n of them.
+    std::vector<Geometry> WaitForPopups(size_t n, int timeoutMs = 3000);
+    // The number of mapped override-redirect windows now.
+    size_t CountPopups();
+    // Waits for a mapped top-level window whose name is title.
+    bool WaitForTitled(const std::string& title, Geometry& where, int timeoutMs = 3000);
+    bool WaitForNoTitled(const std::string& title, int timeoutMs = 3000);
+    // The CLIPBOARD's UTF-8 text, asked of its owner (empty on failure).
+    std::string ReadClipboard(int timeoutMs = 3000);
+    Screenshot Grab(int x, int y, int w, int h);
+    void Sync();
+    static void Sleep(int ms);
+
+private:
+    _XDisplay* mDisplay = nullptr;
+};
+
+} // namespace windowtest
