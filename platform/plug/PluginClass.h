@@ -47,4 +47,10 @@ struct PluginClassInfo {
 // Defined by the plug-in, once per module.
 const PluginClassInfo& GetPluginClassInfo();
 
+// [any thread] The module's own handle, for services that need it (the
+// Windows window class): the DLL's instance handle on Windows, the handle that
+// ModuleEntry got on Linux; null before the host's entry call. Defined by the
+// module entry points that orvat_add_vst3_bundle compiles in.
+void* GetModuleInstanceHandle();
+
 } // namespace iplug

@@ -2,6 +2,7 @@
 // module (orvat_add_vst3_bundle adds it); every other symbol of the module is
 // hidden.
 
+#include "platform/plug/PluginClass.h"
 #include "platform/vst3/PlugFactory.h"
 
 #if defined(_WIN32)

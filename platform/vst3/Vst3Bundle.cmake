@@ -1,4 +1,4 @@
-# orvat_add_vst3_bundle(<target> NAME <name> SOURCES <files...> [LIBS <targets...>])
+# orvat_add_vst3_bundle(<target> NAME <name> SOURCES <files...> [LIBS <targets...>] [NO_INSTALL])
 #
 # Builds a plug-in module as a VST3 bundle folder in the target's binary dir:
 #   <name>.vst3/Contents/x86_64-linux/<name>.so    (Linux; aarch64-linux on ARM)
@@ -9,11 +9,12 @@
 # instead of the host's load. The target's BUNDLE_DIR property holds the bundle
 # folder. `cmake --install` copies the bundle into ~/.vst3 (or
 # ORVAT_VST3_INSTALL_DIR) and gives its files fresh modification times so that
-# hosts' scan caches notice the new build.
+# hosts' scan caches notice the new build; NO_INSTALL leaves a bundle out of
+# the install (test plug-ins).
 set(ORVAT_VST3_INSTALL_DIR "" CACHE PATH "Folder that cmake --install puts VST3 bundles in (empty: ~/.vst3)")
 
 function(orvat_add_vst3_bundle target)
-  cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_INSTALL" "NAME" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_NAME)
     message(FATAL_ERROR "orvat_add_vst3_bundle(${target}) needs NAME")
   endif()
@@ -52,6 +53,9 @@ function(orvat_add_vst3_bundle target)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${map})
   endif()
 
+  if(ARG_NO_INSTALL)
+    return()
+  endif()
   install(CODE "
     set(dest \"${ORVAT_VST3_INSTALL_DIR}\")
     if(dest STREQUAL \"\")

@@ -1,4 +1,5 @@
-// The process path allocates nothing and takes no lock: global operator new
+// How the module behaves inside a host process: loading it starts no thread,
+// and the process path allocates nothing and takes no lock. Global operator new
 // and pthread_mutex_lock are replaced in this executable (exported, so that
 // the loaded module's calls land here too) and counted while the test plug-in
 // processes blocks with automation, in stereo and mono, with zero-sample calls.
@@ -10,6 +11,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <new>
 #include <vector>
 
@@ -69,6 +71,35 @@ struct Counting {
     ~Counting() { gCounting = false; }
 };
 } // namespace
+
+namespace {
+int ThreadCount() {
+    int n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        (void)entry;
+        ++n;
+    }
+    return n;
+}
+} // namespace
+
+// Hosts scan modules in processes of their own: loading, reading the factory
+// and creating and processing an instance start no thread.
+TEST(ModuleLoad, StartsNoThread) {
+    const int before = ThreadCount();
+    std::string error;
+    auto loaded = vst3host::Module::Load(TestPluginBundle(), &error);
+    ASSERT_NE(loaded, nullptr) << error;
+    ASSERT_EQ(loaded->Classes().size(), 1u);
+    auto instance = vst3host::Plugin::Create(*loaded, TestPluginCid().bytes, &error);
+    ASSERT_NE(instance, nullptr) << error;
+    ASSERT_TRUE(instance->Prepare(44100.0, 64));
+    float in[2][64] = {}, out[2][64];
+    const float* ins[2] = {in[0], in[1]};
+    float* outs[2] = {out[0], out[1]};
+    ASSERT_EQ(instance->Process(ins, outs, 64, nullptr), vst3::kResultOk);
+    EXPECT_EQ(ThreadCount(), before);
+}
 
 TEST_F(TestPluginTest, CountersSeeTheModulesCalls) {
     // The counters are live: creating an instance inside the module allocates.
