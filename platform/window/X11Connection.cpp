@@ -128,6 +128,7 @@ void X11Connection::DispatchPending() {
 
 bool X11Connection::RunModal(const std::function<bool()>& done) {
     ++mModalDepth;
+    ++mModalCount;
     bool ok = true;
     while (!done()) {
         if (XPending(mDisplay) > 0) {

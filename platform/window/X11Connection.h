@@ -53,6 +53,8 @@ public:
     // until done() holds. Returns false when the connection broke.
     bool RunModal(const std::function<bool()>& done);
     bool InModalLoop() const { return mModalDepth > 0; }
+    // How many modal loops have begun so far.
+    int ModalCount() const { return mModalCount; }
 
     // Makes text the CLIPBOARD's content, served from window (which must live as
     // long as the connection does) until another client takes the clipboard.
@@ -74,6 +76,7 @@ private:
     bool mHasShm = false;
     bool mHasXFixes = false;
     int mModalDepth = 0;
+    int mModalCount = 0;
     unsigned long mLastTime = 0;
     std::map<XId, X11EventSink*> mSinks;
     std::map<std::string, XId> mAtoms;

@@ -213,19 +213,27 @@ public:
             mReleaseDuringModal = false;
             g = mView.mGraphics.get();
             if (!g) break;
+            const int modalsBefore = mConnection->ModalCount();
             g->OnMouseDown(static_cast<float>(b.x), static_cast<float>(b.y), mod);
-            // A menu or dialog opened by the press took the release.
-            if (mReleaseDuringModal && mView.mGraphics) {
+            // A menu or dialog opened by the press took the release (or the
+            // release came while it was open): the gesture ends here.
+            if (mView.mGraphics && mButtonsDown > 0 &&
+                (mReleaseDuringModal ||
+                 (mConnection->ModalCount() != modalsBefore && !ButtonsHeld()))) {
                 mReleaseDuringModal = false;
                 mButtonsDown = 0;
                 mView.mGraphics->OnMouseUp(static_cast<float>(mLastX), static_cast<float>(mLastY),
-                                           mod);
+                                           IMouseMod());
             }
             break;
         }
         case ButtonRelease: {
             const auto& b = ev.xbutton;
             if (!g || b.button >= 4 || mButtonsDown == 0) break;
+            if (mConnection->InModalLoop()) { // handled once the modal call returns
+                mReleaseDuringModal = true;
+                break;
+            }
             if (--mButtonsDown > 0) break;
             if (!mLocked) {
                 mLastX = b.x;
@@ -267,6 +275,14 @@ public:
     long mPresents = 0;
 
 private:
+    bool ButtonsHeld() const {
+        Window root, child;
+        int rx, ry, wx, wy;
+        unsigned mask = 0;
+        XQueryPointer(Dpy(), mWindow, &root, &child, &rx, &ry, &wx, &wy, &mask);
+        return (mask & (Button1Mask | Button2Mask | Button3Mask)) != 0;
+    }
+
     void OnMotion(IGraphics& g, int x, int y, unsigned state) {
         const bool dragging = mButtonsDown > 0;
         if (!dragging) {

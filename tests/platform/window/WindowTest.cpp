@@ -363,6 +363,7 @@ TEST_F(WindowTest, PopupMenuPicksItemsInNestedMenusAndEscapeDismisses) {
     mLoop.RunFor(100);
     // A click opens the menu below the control; a click on an item picks it.
     AsUser([&](XUser& u) {
+        XUser::Sleep(450); // not a double click on the control
         u.Click(RootX(60), RootY(95));
         const auto menus = u.WaitForPopups(1);
         ASSERT_EQ(menus.size(), 1u);
@@ -379,6 +380,7 @@ TEST_F(WindowTest, PopupMenuPicksItemsInNestedMenusAndEscapeDismisses) {
 
     // Hovering "More" opens its submenu; its item calls the submenu's function.
     AsUser([&](XUser& u) {
+        XUser::Sleep(450); // not a double click on the control
         u.Click(RootX(60), RootY(95));
         auto menus = u.WaitForPopups(1);
         ASSERT_EQ(menus.size(), 1u);
@@ -400,6 +402,7 @@ TEST_F(WindowTest, PopupMenuPicksItemsInNestedMenusAndEscapeDismisses) {
 
     // Escape closes the menu and calls nothing.
     AsUser([&](XUser& u) {
+        XUser::Sleep(450); // not a double click on the control
         u.Click(RootX(60), RootY(95));
         ASSERT_EQ(u.WaitForPopups(1).size(), 1u);
         u.Key("Escape");
@@ -410,6 +413,7 @@ TEST_F(WindowTest, PopupMenuPicksItemsInNestedMenusAndEscapeDismisses) {
 
     // So does a click outside every menu; the editor keeps working afterwards.
     AsUser([&](XUser& u) {
+        XUser::Sleep(450); // not a double click on the control
         u.Click(RootX(60), RootY(95));
         ASSERT_EQ(u.WaitForPopups(1).size(), 1u);
         u.Click(RootX(280), RootY(20));
@@ -444,7 +448,9 @@ TEST_F(WindowTest, TextEntryTakesTheFocusAndReturnsTheTypedText) {
     EXPECT_EQ(mRec.entryText, "440");
     EXPECT_FALSE(mView->IsTextEntryOpen());
 
-    // Escape cancels: nothing reaches the control.
+    // Escape cancels: nothing reaches the control. (Clicks on one control are
+    // kept apart by more than the double-click time.)
+    mLoop.RunFor(500);
     AsUser([&](XUser& u) { u.Click(RootX(200), RootY(95)); });
     ASSERT_TRUE(mLoop.RunUntil([&] { return mView->IsTextEntryOpen(); }, 2000));
     AsUser([&](XUser& u) {
@@ -455,6 +461,7 @@ TEST_F(WindowTest, TextEntryTakesTheFocusAndReturnsTheTypedText) {
     EXPECT_EQ(mRec.entryDone, 1);
 
     // Keys the host forwards through the view work too.
+    mLoop.RunFor(500);
     AsUser([&](XUser& u) { u.Click(RootX(200), RootY(95)); });
     ASSERT_TRUE(mLoop.RunUntil([&] { return mView->IsTextEntryOpen(); }, 2000));
     EXPECT_EQ(mView->onKeyDown(u'7', 0, 0), vst3::kResultTrue);

@@ -84,13 +84,15 @@ void XUser::Click(int x, int y, int button) {
     Release(button);
 }
 
-void XUser::Key(const char* name, bool control) {
+void XUser::Key(const char* name, bool control, bool shift) {
     const KeyCode ctrl = XKeysymToKeycode(mDisplay, XK_Control_L);
-    const KeySym sym = XStringToKeysym(name);
-    const KeyCode code = XKeysymToKeycode(mDisplay, sym);
+    const KeyCode shiftKey = XKeysymToKeycode(mDisplay, XK_Shift_L);
+    const KeyCode code = XKeysymToKeycode(mDisplay, XStringToKeysym(name));
     if (control) XTestFakeKeyEvent(mDisplay, ctrl, True, CurrentTime);
+    if (shift) XTestFakeKeyEvent(mDisplay, shiftKey, True, CurrentTime);
     XTestFakeKeyEvent(mDisplay, code, True, CurrentTime);
     XTestFakeKeyEvent(mDisplay, code, False, CurrentTime);
+    if (shift) XTestFakeKeyEvent(mDisplay, shiftKey, False, CurrentTime);
     if (control) XTestFakeKeyEvent(mDisplay, ctrl, False, CurrentTime);
     Sync();
     Sleep(20);
@@ -98,12 +100,14 @@ void XUser::Key(const char* name, bool control) {
 
 void XUser::Type(const std::string& ascii) {
     for (char c : ascii) {
-        const char name[2] = {c, 0};
+        const bool upper = c >= 'A' && c <= 'Z';
+        const char name[2] = {upper ? static_cast<char>(c - 'A' + 'a') : c, 0};
         const char* keysym = name;
         if (c == '.') keysym = "period";
         if (c == ' ') keysym = "space";
         if (c == '-') keysym = "minus";
-        Key(keysym);
+        if (c == '/') keysym = "slash";
+        Key(keysym, false, upper);
     }
 }
 

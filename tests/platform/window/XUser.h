@@ -36,8 +36,8 @@ public:
     void Press(int button = 1);
     void Release(int button = 1);
     void Click(int x, int y, int button = 1);
-    // A key by its keysym name ("Return", "Escape", "a"), with Control held.
-    void Key(const char* keysymName, bool control = false);
+    // A key by its keysym name ("Return", "Escape", "a"), with Control or Shift held.
+    void Key(const char* keysymName, bool control = false, bool shift = false);
     void Type(const std::string& ascii);
     void PointerAt(int& x, int& y);
     // Waits (up to timeoutMs) for mapped override-redirect windows: at least n of them.
