@@ -35,47 +35,64 @@ float Soft(float v) noexcept {
 
 // The shaper's constants for one hardness, fold and rectify setting.
 struct ShaperShape {
+    float key[3]; // the stage values they were made from
     double m, A, B, C, D, mm, phi, rect, oddSign;
+    bool fold, rectify; // terms that vanish at 0 are skipped
 };
 
-ShaperShape MakeShape(const float* stage) noexcept {
-    ShaperShape s;
+void MakeShape(const float* stage, ShaperShape& s) noexcept {
+    s.key[0] = stage[kHardness];
+    s.key[1] = stage[kFold];
+    s.key[2] = stage[kRectify];
     const double hc = stage[kHardness];
     const double fold2 = stage[kFold];
     s.rect = stage[kRectify];
     s.phi = fold2 * fold2 * fold2;
     s.m = 1.0 - hc;
     const double K = s.m + 3.0;
+    const double invK = 1.0 / K;
     s.mm = std::min(s.m, 1.0);
-    s.A = (s.m + 4.5) / (K * K);
-    s.B = ((s.m + 9.0) * s.m + 27.0) / (K * K * K);
-    const double k3 = 3.0 / K;
-    s.C = 6.0 / (k3 * k3 * k3 * k3);
+    s.A = (s.m + 4.5) * invK * invK;
+    s.B = ((s.m + 9.0) * s.m + 27.0) * invK * invK * invK;
+    s.C = K * K * K * K * (6.0 / 81.0); // 6/(3/K)⁴
     s.D = 2.0 / (1.0 - s.B);
     s.oddSign = 2.0 * s.rect - 1.0;
-    return s;
+    s.fold = s.phi != 0.0;
+    s.rectify = s.rect != 0.0;
 }
 
-// Second antiderivative of the transfer curve.
-double Antiderivative(const ShaperShape& s, float p) noexcept {
-    const double a = std::fabs(static_cast<double>(p));
-    const double lo = std::min(a, 1.0);
-    const double e = std::max(a - 1.0, 0.0);
-    const double e2 = e * e;
-    const double F1 = lo * lo * lo / (2.0 * s.m * lo + 6.0);
-    const double F2 = e2 * e / (s.D * e + s.C);
-    const double F3 =
-        -s.phi * e2 * e2 / ((((e + 1.0) * (8.0 * s.m + 1.0) + e2) * 2.0 * s.phi) + e + 1.0);
-    const double F4 = -s.rect * s.mm * a * a * a / (6.0 * (s.mm + a));
-    const double odd = F1 + s.A * e + 0.5 * s.B * e2 + F2 + F3;
-    return odd * (p < 0.0f ? s.oddSign : 1.0) + F4;
+bool SameShape(const ShaperShape& s, const float* stage) noexcept {
+    return s.key[0] == stage[kHardness] && s.key[1] == stage[kFold] && s.key[2] == stage[kRectify];
 }
 
+// Second antiderivative of the transfer curve at the three points x − h, x,
+// x + h, combined into the second difference over h².
 float Shape(const ShaperShape& s, float x, float h) noexcept {
-    const double Fm = Antiderivative(s, x - h);
-    const double F0 = Antiderivative(s, x);
-    const double Fp = Antiderivative(s, x + h);
-    return static_cast<float>((Fm + Fp - 2.0 * F0) / static_cast<double>(h * h));
+    const float p[3] = {x - h, x, x + h};
+    double a[3], e[3], F[3];
+    // Branch-free passes over the three points, so that they run side by side.
+    for (int k = 0; k < 3; ++k) {
+        a[k] = std::fabs(static_cast<double>(p[k]));
+        e[k] = std::max(a[k] - 1.0, 0.0);
+        const double lo = std::min(a[k], 1.0);
+        const double e2 = e[k] * e[k];
+        // lo³/(2·m·lo + 6) + e³/(D·e + C) over one common denominator.
+        const double d1 = 2.0 * s.m * lo + 6.0;
+        const double d2 = s.D * e[k] + s.C;
+        F[k] = (lo * lo * lo * d2 + e2 * e[k] * d1) / (d1 * d2) + s.A * e[k] + 0.5 * s.B * e2;
+    }
+    // Fold's and rectify's terms are exactly zero when their amounts are.
+    if (s.fold)
+        for (int k = 0; k < 3; ++k) {
+            const double e2 = e[k] * e[k];
+            F[k] += -s.phi * e2 * e2 /
+                    ((((e[k] + 1.0) * (8.0 * s.m + 1.0) + e2) * 2.0 * s.phi) + e[k] + 1.0);
+        }
+    for (int k = 0; k < 3; ++k) F[k] *= p[k] < 0.0f ? s.oddSign : 1.0;
+    if (s.rectify)
+        for (int k = 0; k < 3; ++k)
+            F[k] += -s.rect * s.mm * a[k] * a[k] * a[k] / (6.0 * (s.mm + a[k]));
+    return static_cast<float>((F[0] + F[2] - 2.0 * F[1]) / static_cast<double>(h * h));
 }
 
 } // namespace
@@ -85,7 +102,9 @@ void AmpState::Clear() noexcept {
 }
 
 float EvalAmpShaper(float x, float h, const float* stage) noexcept {
-    return Shape(MakeShape(stage), x, h);
+    ShaperShape shape;
+    MakeShape(stage, shape);
+    return Shape(shape, x, h);
 }
 
 float ComputeAmpTargets(const AmpTargetInput& in, const AmpState& state, float* T,
@@ -148,11 +167,22 @@ void DesignAmpEmphasis(FilterSection& pre, FilterSection& post, const float* T,
                     jump);
 }
 
-void ShapeAmpChannel(AmpState& st, float* ST, const float* T, float dc, const AmpCoefs& k, float* x,
-                     int n) noexcept {
+void ShapeAmpChannel(AmpState& state, float* stage, const float* targets, float dc,
+                     const AmpCoefs& k, float* x, int n) noexcept {
     const float a = k.glide;
+    // Local copies of the stage values, targets and state: the sample stores
+    // cannot alias them, so they stay in registers through the loop.
+    float ST[54], T[54];
+    for (int i = 0; i < 54; ++i) {
+        ST[i] = stage[i];
+        T[i] = targets[i];
+    }
+    AmpState st = state;
     // Dynamics off everywhere in this stretch: the power is exactly 1.
     const bool dynamics = ST[kDynamics] != 0.0f || T[kDynamics] != 0.0f;
+    // The shape's constants change only while hardness, fold or rectify glide.
+    ShaperShape shape;
+    MakeShape(ST, shape);
     for (int i = 0; i < n; ++i) {
         ST[kDrive] += (T[kDrive] - ST[kDrive]) * a;
         ST[kOutGain] += (T[kOutGain] - ST[kOutGain]) * a;
@@ -177,8 +207,9 @@ void ShapeAmpChannel(AmpState& st, float* ST, const float* T, float dc, const Am
         st.slope = du + (du - st.slope) * 0.25f;
 
         const float ou = o + u;
-        const float y = EvalAmpShaper(
-            ou, std::max(std::fabs(ou) * 0.01f + 1e-7f, 1.2f * std::fabs(st.slope)), ST);
+        if (!SameShape(shape, ST)) MakeShape(ST, shape);
+        const float y =
+            Shape(shape, ou, std::max(std::fabs(ou) * 0.01f + 1e-7f, 1.2f * std::fabs(st.slope)));
         const float yd = y - st.dcOut;
 
         // Smoothing: the weight falls with the Smoothing control and when the
@@ -202,6 +233,8 @@ void ShapeAmpChannel(AmpState& st, float* ST, const float* T, float dc, const Am
 
         x[i] = in + (L * ST[kOutGain] / p - in) * ST[kAmount];
     }
+    for (int i = 0; i < 54; ++i) stage[i] = ST[i];
+    state = st;
 }
 
 void BlockAmpDc(AmpState* const* states, float* const* x, int nChannels, int n, float g,

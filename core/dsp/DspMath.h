@@ -18,6 +18,13 @@ inline float PoleRadius(float x) noexcept {
     return 1.0f / ((((0.1666f * x * x + 0.5f) * x + 1.0f) * x) + 1.0f);
 }
 
+// floor(x) as an int, exactly, for |x| < 2^31. Without SSE4.1 std::floor is a
+// library call; this is two instructions and a compare.
+inline int FloorToInt(float x) noexcept {
+    const int i = static_cast<int>(x);
+    return i - (x < static_cast<float>(i) ? 1 : 0);
+}
+
 // One-pole coefficient for a corner of `hz` at `sampleRate`.
 inline float OnePoleCoef(float hz, float sampleRate) noexcept {
     const float x = 6.2832f * hz / sampleRate;

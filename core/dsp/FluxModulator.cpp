@@ -1,5 +1,7 @@
 #include "core/dsp/FluxModulator.h"
 
+#include "core/dsp/DspMath.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -37,7 +39,7 @@ void RunFluxStep(const FluxCallValues& v, const int32_t* fluxParams, const int32
     for (int j = 0; j < count; ++j) {
         const int p = fluxParams[j];
         const float jf = 0.618f * static_cast<float>(j);
-        const float spread = (jf - std::floor(jf) - 0.5f) * 0.1f + 1.0f;
+        const float spread = (jf - static_cast<float>(FloorToInt(jf)) - 0.5f) * 0.1f + 1.0f;
         const float step = 4.0f * v.inc * spread;
         const float scale = v.scale[std::clamp(fluxGroups[j], 0, 2)];
         float out[2] = {0.0f, 0.0f};
@@ -51,10 +53,10 @@ void RunFluxStep(const FluxCallValues& v, const int32_t* fluxParams, const int32
                 const float x = static_cast<float>(NextFluxNoise(noiseState));
                 g.points[2] = (x * 2.3283e-10f - 0.5f) * 1.6f;
             }
-            g.phase -= std::floor(g.phase * 0.25f) * 4.0f;
+            g.phase -= static_cast<float>(FloorToInt(g.phase * 0.25f)) * 4.0f;
             const float q = (4.0f - g.phase) * g.phase;
             const float wave = q * q * 0.125f - 1.0f;
-            const float t = g.phase - std::floor(g.phase);
+            const float t = g.phase - static_cast<float>(FloorToInt(g.phase));
             const float u = 1.0f - t;
             g.noise =
                 (2.0f * t * u + 1.0f) * g.points[1] + t * t * g.points[2] + u * u * g.points[0];

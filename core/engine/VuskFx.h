@@ -178,6 +178,11 @@ private:
     FluxCallValues mFlux = {};
     int mLowSections = 1, mHighSections = 1; // cut sections run this call
     int mInitChannels = 0;
+    // Inputs of the last per-call designs: equal inputs give equal designs,
+    // so an unchanged call skips them.
+    static constexpr int kDesignInputs = 16; // cut corners, peaks, slopes; speaker; switch; rate
+    float mDesignedFor[kDesignInputs] = {};
+    bool mDesignsValid = false;
 
     void DefineParams();
 };

@@ -102,6 +102,22 @@ void VuskFx::DesignPerCall(const float* P) noexcept {
     const bool jump = jumpToTargets != 0;
     VuskFxChannel& ch0 = channels[0];
 
+    // The smoothing coefficient of the Amp stage follows the current Smoothing value.
+    const float smoothingCoef = SmoothingCoef(P[kSmoothing] * 0.001f * sampleRate);
+    mTargets[0][kSmoothing] = smoothingCoef;
+    mTargets[1][kSmoothing] = smoothingCoef;
+
+    // The cut and speaker designs depend on these values alone.
+    float inputs[kDesignInputs];
+    int k = 0;
+    for (int i = kLowCutoff; i <= kHighSlope; ++i) inputs[k++] = P[i];
+    for (int i = kSize; i <= kSpeakerAmount; ++i) inputs[k++] = P[i];
+    inputs[k++] = P[kSpeakerOn];
+    inputs[k++] = sampleRate;
+    if (!jump && mDesignsValid && std::memcmp(inputs, mDesignedFor, sizeof inputs) == 0) return;
+    std::memcpy(mDesignedFor, inputs, sizeof inputs);
+    mDesignsValid = true;
+
     // Cut filters. Corners that cross meet at their geometric mean.
     const float fade = std::min(P[kLowCutoff] / 10.0f, 1.0f);
     float fl = std::max(P[kLowCutoff], 10.0f) / sampleRate;
@@ -119,11 +135,6 @@ void VuskFx::DesignPerCall(const float* P) noexcept {
     ch0.lowCut.sections[0].ScaleGain(std::pow(g, g < 1.0f ? -0.45f : -0.25f), jump);
 
     DesignSpeakerSections(ch0.speakerLow, ch0.speakerHigh, ch0.speakerMid, P, sampleRate, jump);
-
-    // The Amp stage's smoothing coefficient follows the current Smoothing value.
-    const float smoothingCoef = SmoothingCoef(P[kSmoothing] * 0.001f * sampleRate);
-    mTargets[0][kSmoothing] = smoothingCoef;
-    mTargets[1][kSmoothing] = smoothingCoef;
 }
 
 void VuskFx::ProcessBlock(float** in, float** out, int nChannels, int nFrames) noexcept {
