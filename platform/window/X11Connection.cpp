@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <mutex>
 #include <poll.h>
+#include <time.h>
 #include <vector>
 
 namespace platform::window {
@@ -62,7 +63,18 @@ void UnregisterDisplay(Display* display) {
 } // namespace
 
 std::unique_ptr<X11Connection> X11Connection::Open() {
-    Display* display = XOpenDisplay(nullptr);
+    // A busy server may turn a connection away for a moment (seen with many
+    // editors opened and closed in a row): a few more tries cost little.
+    Display* display = nullptr;
+    for (int attempt = 0; attempt < 5 && !display; ++attempt) {
+        if (attempt > 0) {
+            struct timespec pause {
+                0, 20 * 1000 * 1000
+            };
+            nanosleep(&pause, nullptr);
+        }
+        display = XOpenDisplay(nullptr);
+    }
     if (!display) return nullptr;
     return std::unique_ptr<X11Connection>(new X11Connection(display));
 }

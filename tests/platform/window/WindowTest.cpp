@@ -16,7 +16,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <thread>
+#include <unistd.h>
 
 // Xlib last: its macros (None, Bool, Status) clash with C++ names.
 #include <X11/Xlib.h>
@@ -210,9 +213,20 @@ std::string OutputDir() {
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
-        mDpy = XOpenDisplay(nullptr);
-        if (!mDpy) GTEST_SKIP() << "the X display does not answer";
+        // Only a display named for the tests: they move the pointer and type.
+        const char* display = std::getenv("ORVAT_TEST_DISPLAY");
+        if (!display || !*display) GTEST_SKIP() << "ORVAT_TEST_DISPLAY names no X display";
+        setenv("DISPLAY", display, 1);
+        // One test at a time on a display, even when ctest runs several.
+        const std::string lockPath = std::string("/tmp/orvat-window-test") +
+                                     (display[0] == ':' ? display + 1 : display) + ".lock";
+        mLock = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (mLock >= 0) flock(mLock, LOCK_EX);
+        for (int attempt = 0; attempt < 10 && !mDpy; ++attempt) {
+            if (attempt > 0) XUser::Sleep(20);
+            mDpy = XOpenDisplay(nullptr);
+        }
+        ASSERT_NE(mDpy, nullptr) << "the X display " << display << " does not answer";
         ASSERT_TRUE(kThreads);
         XSetWindowAttributes a{};
         a.override_redirect = False;
@@ -228,6 +242,7 @@ protected:
             if (mParent) XDestroyWindow(mDpy, mParent);
             XCloseDisplay(mDpy);
         }
+        if (mLock >= 0) close(mLock);
     }
 
     int ChildCount() {
@@ -270,7 +285,10 @@ protected:
         std::atomic<bool> done{false};
         std::thread user([&] {
             XUser u;
-            act(u);
+            if (u.Ok())
+                act(u);
+            else
+                ADD_FAILURE() << "the user's connection was refused";
             done = true;
         });
         mLoop.RunUntil([&] { return done.load(); }, timeoutMs);
@@ -278,6 +296,7 @@ protected:
         mLoop.RunFor(50);
     }
 
+    int mLock = -1;
     Display* mDpy = nullptr;
     Window mParent = 0;
     TestRunLoop mLoop;

@@ -42,7 +42,13 @@ bool Screenshot::WritePNG(const std::string& path) const {
     return ok;
 }
 
-XUser::XUser() : mDisplay(XOpenDisplay(nullptr)) {}
+XUser::XUser() {
+    // The server may turn a connection away for a moment after many in a row.
+    for (int attempt = 0; attempt < 10 && !mDisplay; ++attempt) {
+        if (attempt > 0) Sleep(20);
+        mDisplay = XOpenDisplay(nullptr);
+    }
+}
 
 XUser::~XUser() {
     if (mDisplay) XCloseDisplay(mDisplay);
