@@ -88,7 +88,8 @@ double ReferenceSecondsPerChannelSecond() {
     return seconds;
 }
 
-void RunEngine(benchmark::State& state, int channels, int block, bool automate) {
+void RunEngine(benchmark::State& state, int channels, int block, int mode) {
+    const bool automate = mode == 1;
     SetFlushToZero();
     ReferenceSecondsPerChannelSecond(); // measured before the clock starts
     VuskFx fx;
@@ -117,6 +118,11 @@ void RunEngine(benchmark::State& state, int channels, int block, bool automate) 
         for (int i = 0; i < VuskFx::kNumParams; ++i)
             fx.params[static_cast<size_t>(i)].SetValue(values[static_cast<size_t>(i)]);
     };
+
+    // Moving away from 0 switches on fold, rectify, dynamics and the residue
+    // path; mode 2 holds the first automation step still, so that the cost of
+    // automation itself is mode 1 over mode 2.
+    if (mode == 2) automateOnce();
 
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
@@ -151,7 +157,7 @@ void RunEngine(benchmark::State& state, int channels, int block, bool automate) 
 
 void BM_Engine(benchmark::State& state) {
     RunEngine(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
-              state.range(2) != 0);
+              static_cast<int>(state.range(2)));
 }
 
 void BM_Reference(benchmark::State& state) {
@@ -170,7 +176,8 @@ void BM_Reference(benchmark::State& state) {
 
 } // namespace
 
-// Arguments: channels, block, automation.
+// Arguments: channels, block, automation (0 defaults, 1 every parameter moving
+// once per 64 samples, 2 held at the first automation step).
 BENCHMARK(BM_Engine)
     ->ArgNames({"ch", "block", "automate"})
     ->Args({2, 64, 0})
@@ -180,6 +187,9 @@ BENCHMARK(BM_Engine)
     ->Args({2, 64, 1})
     ->Args({2, 512, 1})
     ->Args({1, 64, 1})
+    ->Args({2, 64, 2})
+    ->Args({2, 512, 2})
+    ->Args({1, 64, 2})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_Reference)->ArgNames({"ch"})->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
