@@ -287,6 +287,39 @@ TEST(VuskFxProcess, FluxDisabledFreezesGeneratorsAndOffsets) {
     EXPECT_EQ(e.fx->channels[0].flux[VuskFx::kBias].phase, phase);
 }
 
+TEST(VuskFxProcess, ChangedSettingsRedesignAfterAQuietStretch) {
+    Engine e(1);
+    const std::vector<std::vector<float>> in = {Noise(6400, 4)};
+    e.Run(in);
+    const FilterSection& s = e.fx->channels[0].lowCut.sections[0];
+    const float before = s.freq;
+    e.Set(P::kLowCutoff, 800);
+    e.Run(in);
+    EXPECT_NEAR(s.freq * kRate, 800.0f, 0.5f);
+    EXPECT_NE(s.freq, before);
+    // Unchanged calls keep gliding toward the design.
+    const float distance = std::fabs(s.target[1] - s.coef[1]);
+    e.Run(in);
+    EXPECT_LT(std::fabs(s.target[1] - s.coef[1]), distance);
+}
+
+TEST(VuskFxProcess, CallsOutsideTheContractPassSafely) {
+    // Without Init there is no rate: the input passes unchanged.
+    VuskFx raw;
+    std::vector<float> x = Noise(256, 9), y(256);
+    float* in[1] = {x.data()};
+    float* out[1] = {y.data()};
+    raw.ProcessBlock(in, out, 1, 256);
+    EXPECT_EQ(x, y);
+
+    // Initialised for one channel, run with two: the second channel's cabinet
+    // has no rings and passes; nothing is read or written out of bounds.
+    Engine e(1);
+    e.channels = 2;
+    const auto result = e.Run({Noise(2048, 1), Noise(2048, 2)});
+    ExpectAllFinite(result);
+}
+
 TEST(WriteCaptureRing, WrapsAtTheEnd) {
     std::vector<std::vector<float>> rings(2, std::vector<float>(8192, -1.0f));
     std::vector<float> a(10), b(10);
