@@ -213,15 +213,9 @@ std::string OutputDir() {
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Only a display named for the tests: they move the pointer and type.
-        const char* display = std::getenv("ORVAT_TEST_DISPLAY");
-        if (!display || !*display) GTEST_SKIP() << "ORVAT_TEST_DISPLAY names no X display";
-        setenv("DISPLAY", display, 1);
-        // One test at a time on a display, even when ctest runs several.
-        const std::string lockPath = std::string("/tmp/orvat-window-test") +
-                                     (display[0] == ':' ? display + 1 : display) + ".lock";
-        mLock = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (mLock >= 0) flock(mLock, LOCK_EX);
+        const char* display = UseTestDisplay();
+        if (!display) GTEST_SKIP() << "ORVAT_TEST_DISPLAY names no X display";
+        mLock = std::make_unique<DisplayLock>(display);
         for (int attempt = 0; attempt < 10 && !mDpy; ++attempt) {
             if (attempt > 0) XUser::Sleep(20);
             mDpy = XOpenDisplay(nullptr);
@@ -242,7 +236,7 @@ protected:
             if (mParent) XDestroyWindow(mDpy, mParent);
             XCloseDisplay(mDpy);
         }
-        if (mLock >= 0) close(mLock);
+        mLock.reset();
     }
 
     int ChildCount() {
@@ -296,7 +290,7 @@ protected:
         mLoop.RunFor(50);
     }
 
-    int mLock = -1;
+    std::unique_ptr<DisplayLock> mLock;
     Display* mDpy = nullptr;
     Window mParent = 0;
     TestRunLoop mLoop;

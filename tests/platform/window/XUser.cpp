@@ -8,6 +8,10 @@
 #include <cairo.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <cstring>
 #include <thread>
 
@@ -28,6 +32,24 @@ template <typename F> void ForEachMappedChild(Display* dpy, F f) {
     if (children) XFree(children);
 }
 } // namespace
+
+const char* UseTestDisplay() {
+    const char* display = std::getenv("ORVAT_TEST_DISPLAY");
+    if (!display || !*display) return nullptr;
+    setenv("DISPLAY", display, 1);
+    return display;
+}
+
+DisplayLock::DisplayLock(const char* display) {
+    const std::string path = std::string("/tmp/orvat-window-test") +
+                             (display[0] == ':' ? display + 1 : display) + ".lock";
+    mFd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (mFd >= 0) flock(mFd, LOCK_EX);
+}
+
+DisplayLock::~DisplayLock() {
+    if (mFd >= 0) close(mFd);
+}
 
 bool Screenshot::WritePNG(const std::string& path) const {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);

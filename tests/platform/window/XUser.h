@@ -13,6 +13,22 @@ struct _XDisplay;
 
 namespace windowtest {
 
+// The display the window tests may use (they move the pointer and type), from
+// $ORVAT_TEST_DISPLAY; null when none is named. Also makes it $DISPLAY.
+const char* UseTestDisplay();
+
+// One window test at a time on a display, even when ctest runs several.
+class DisplayLock {
+public:
+    explicit DisplayLock(const char* display);
+    ~DisplayLock();
+    DisplayLock(const DisplayLock&) = delete;
+    DisplayLock& operator=(const DisplayLock&) = delete;
+
+private:
+    int mFd = -1;
+};
+
 struct Geometry {
     int x = 0, y = 0, w = 0, h = 0; // root coordinates
 };
