@@ -96,9 +96,6 @@ LineEdit::Result LineEdit::HandleKey(const KeyInput& key) {
                 return HasSelection() ? Result::Copy : Result::None;
             case 'v':
                 return Result::Paste;
-            case 'x':
-                if (!HasSelection()) return Result::None;
-                return Result::Copy; // the caller copies, then deletes with Backspace
             default:
                 return Result::None;
             }

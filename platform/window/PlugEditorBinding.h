@@ -41,8 +41,8 @@ private:
     iplug::igraphics::IGraphics* mOpen = nullptr;
 };
 
-// The view for IEditController::createView: null when the plug-in has no editor
-// hooks is found out only at attach (the host then sees attached fail).
+// The view for IEditController::createView, with one reference. A plug-in whose
+// CreateGraphics gives no context shows no editor: getSize and attached fail.
 vst3::IPlugView* CreateEditorView(iplug::IEditorDelegate& plug, vst3::FUnknown* hostContext,
                                   std::function<void()> onIdle);
 

@@ -151,15 +151,12 @@ private:
         auto level = std::make_unique<Level>();
         level->menu = &menu;
         float maxText = 0.f, yy = kBorder;
-        bool anyChecked = false;
         for (int i = 0; i < menu.NItems(); ++i) {
             const IPopupMenu::Item* it = menu.GetItem(i);
             level->top.push_back(yy);
             yy += it->GetIsSeparator() ? kSepH : kItemH;
             maxText = std::max(maxText, TextW(it->GetText()));
-            anyChecked = anyChecked || it->GetChecked();
         }
-        (void)anyChecked;
         level->contentH = yy + kBorder;
         const float wU = std::max(kMinW, kCheckW + maxText + kPadX + kArrowW);
         level->w = static_cast<int>(std::ceil(wU * mScale));
@@ -293,7 +290,6 @@ private:
         if (!sub || sub->NItems() == 0) return;
         const int itemY =
             l.y + static_cast<int>((l.top[static_cast<size_t>(item)] - l.scroll) * mScale);
-        const int w = static_cast<int>(std::ceil(kMinW * mScale));
         int x = l.x + l.w - static_cast<int>(2 * mScale);
         OpenLevel(*sub, x, itemY - static_cast<int>(kBorder * mScale),
                   itemY + static_cast<int>(kItemH * mScale));
@@ -305,7 +301,6 @@ private:
                 XMoveWindow(mConn.Dpy(), opened.win, opened.x, opened.y);
             }
         }
-        (void)w;
     }
 
     void OnPointer(int rx, int ry) {

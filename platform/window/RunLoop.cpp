@@ -1,7 +1,6 @@
 #include "platform/window/RunLoop.h"
 
 #include <atomic>
-#include <cstring>
 #include <utility>
 
 namespace platform::window {

@@ -47,7 +47,6 @@ TextEntryField::TextEntryField(X11Connection& connection, XId parent, const IREC
             t.mAlign = EAlign::Near;
             t.mVAlign = EVAlign::Middle;
             const float pad = 3.f;
-            IRECT m;
             const std::string& s = mEdit.Text();
             auto xOf = [&](int offset) {
                 const std::string part = s.substr(0, static_cast<size_t>(offset));
@@ -67,7 +66,6 @@ TextEntryField::TextEntryField(X11Connection& connection, XId parent, const IREC
             g.DrawText(t, s.c_str(), IRECT(x0, 0.f, x0 + 100000.f, static_cast<float>(mH)));
             g.FillRect(t.mFGColor, IRECT(x0 + caretX, 3.f, x0 + caretX + 1.f, mH - 3.f));
             g.DrawRect(t.mFGColor, all.GetPadded(-0.5f));
-            (void)m;
         });
     Redraw();
 }

@@ -36,8 +36,6 @@ std::string Trim(const std::string& s) {
 
 } // namespace
 
-std::string SaveFileName(const std::string& typed, const std::string& ext, std::string& problem);
-
 X11Presenter::X11Presenter(X11Connection& connection, XId editorWindow, IViewServices& view)
     : mConnection(connection), mEditorWindow(editorWindow), mView(view) {}
 
@@ -150,9 +148,6 @@ std::string X11Presenter::PromptForFile(EFileAction action, const std::string& f
     }
 }
 
-// The file name for what the user typed: blanks trimmed, the extension added
-// unless it is there already. A name that would leave the folder (a separator,
-// "." or "..") is refused with a problem text; an empty one cancels.
 std::string SaveFileName(const std::string& typed, const std::string& ext, std::string& problem) {
     problem.clear();
     std::string name = Trim(typed);

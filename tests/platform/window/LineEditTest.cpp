@@ -88,3 +88,33 @@ TEST(LineEdit, PastedTextLosesLineBreaksAndTheCaretStaysOnCharacterBoundaries) {
 }
 
 } // namespace
+
+#include "platform/window/X11Presenter.h"
+
+namespace {
+
+TEST(SavePrompt, TypedNamesStayInTheFolderAndGetTheExtension) {
+    struct Case {
+        const char* typed;
+        const char* name;
+        bool refused;
+    } cases[] = {
+        {"Warm", "Warm.orvat", false},
+        {"  Warm  ", "Warm.orvat", false},
+        {"Warm.ORVAT", "Warm.ORVAT", false},
+        {"Warm.amp", "Warm.amp.orvat", false},
+        {"", "", false},
+        {"   ", "", false},
+        {"../Warm", "", true},
+        {"a\\b", "", true},
+        {"..", "", true},
+        {".", "", true},
+    };
+    for (const Case& c : cases) {
+        std::string problem;
+        EXPECT_EQ(platform::window::SaveFileName(c.typed, "orvat", problem), c.name) << c.typed;
+        EXPECT_EQ(!problem.empty(), c.refused) << c.typed;
+    }
+}
+
+} // namespace

@@ -41,6 +41,8 @@ struct Record {
     int clicks = 0;
     float clickX = 0.f, clickY = 0.f;
     float dragX = 0.f, dragY = 0.f;
+    int overs = 0, outs = 0;
+    float wheel = 0.f;
     int drags = 0;
     std::string chosen;
     IPopupMenu* chosenMenu = nullptr;
@@ -71,6 +73,15 @@ public:
         mRec.clickY = y;
         SetDirty(false);
     }
+    void OnMouseOver(float x, float y, const IMouseMod& mod) override {
+        ++mRec.overs;
+        IControl::OnMouseOver(x, y, mod);
+    }
+    void OnMouseOut() override {
+        ++mRec.outs;
+        IControl::OnMouseOut();
+    }
+    void OnMouseWheel(float, float, const IMouseMod&, float d) override { mRec.wheel += d; }
 
 private:
     Record& mRec;
@@ -180,6 +191,7 @@ public:
     }
     void LayoutUI(IGraphics& g) override {
         if (mOpened) ++*mOpened;
+        g.EnableMouseOver(true);
         g.AttachControl(new Fill(IRECT(0, 0, kBaseW, kBaseH), kBackground));
         g.AttachControl(new ClickBox(kClickR, mRec));
         g.AttachControl(new DragBox(kDragR, mRec));
@@ -364,6 +376,19 @@ TEST_F(WindowTest, ShowsTheEditorAndDeliversClicksAndDragsInUnscaledUnits) {
     EXPECT_NEAR(endX, RootX(150), 2) << "the pointer comes back where it was hidden";
     EXPECT_NEAR(endY, RootY(35), 2);
     EXPECT_EQ(mRec.clicks, 1) << "the drag reached only its own control";
+
+    // Hovering and the wheel; leaving the editor's window ends the hover.
+    AsUser([&](XUser& u) {
+        u.MoveTo(RootX(30), RootY(30));
+        XUser::Sleep(60);
+        u.Click(RootX(30), RootY(30), 4); // wheel up
+        u.MoveTo(RootX(30), RootY(250));  // below the editor, inside the host's window
+        XUser::Sleep(60);
+    });
+    EXPECT_GE(mRec.overs, 1);
+    EXPECT_GE(mRec.outs, 1);
+    EXPECT_FLOAT_EQ(mRec.wheel, 1.f);
+    EXPECT_EQ(mRec.clicks, 1) << "the wheel is no click";
 }
 
 // Menu metrics, unscaled: one pixel of border, 22 per item.

@@ -9,11 +9,11 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <unistd.h>
-#include <cstring>
 #include <thread>
+#include <unistd.h>
 
 namespace windowtest {
 
