@@ -289,6 +289,7 @@ private:
             const LineEdit::Result r = mField.HandleKey(k);
             if (r == LineEdit::Result::Copy)
                 mConn.SetClipboardText(mField.SelectedText(), mEditor, mConn.LastEventTime());
+            if (r == LineEdit::Result::Paste) mField.Insert(mConn.RequestClipboardText(mWin));
             Redraw();
             return;
         }

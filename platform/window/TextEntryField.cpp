@@ -130,6 +130,10 @@ void TextEntryField::HandleKey(const KeyInput& key) {
     case LineEdit::Result::Copy:
         mConnection.SetClipboardText(mEdit.SelectedText(), mParent, mConnection.LastEventTime());
         return;
+    case LineEdit::Result::Paste:
+        mEdit.Insert(mConnection.RequestClipboardText(mWindow));
+        Redraw();
+        return;
     default:
         Redraw();
         return;

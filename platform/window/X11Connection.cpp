@@ -209,6 +209,89 @@ bool X11Connection::SetClipboardText(const std::string& utf8, XId window, unsign
     return true;
 }
 
+namespace {
+
+// Latin-1 (the STRING type) to UTF-8.
+std::string Latin1ToUtf8(const unsigned char* s, unsigned long n) {
+    std::string out;
+    for (unsigned long i = 0; i < n; ++i) {
+        if (s[i] < 0x80) {
+            out += static_cast<char>(s[i]);
+        } else {
+            out += static_cast<char>(0xC0 | (s[i] >> 6));
+            out += static_cast<char>(0x80 | (s[i] & 0x3F));
+        }
+    }
+    return out;
+}
+
+// Waits for the SelectionNotify sent to window, handling selection requests to
+// us meanwhile (a manager asks for our text while we wait for its answer).
+bool WaitForSelectionNotify(X11Connection& c, Window window, XEvent& out, int timeoutMs) {
+    Display* dpy = c.Dpy();
+    for (int waited = 0; waited <= timeoutMs; waited += 10) {
+        if (XCheckTypedWindowEvent(dpy, window, SelectionNotify, &out)) return true;
+        XEvent req;
+        while (XCheckTypedEvent(dpy, SelectionRequest, &req)) c.ServeSelectionRequest(req);
+        pollfd p{c.Fd(), POLLIN, 0};
+        poll(&p, 1, 10);
+        XEventsQueued(dpy, QueuedAfterReading);
+    }
+    return false;
+}
+
+} // namespace
+
+void X11Connection::ServeSelectionRequest(_XEvent& event) {
+    AnswerSelectionRequest(event);
+}
+
+std::string X11Connection::RequestClipboardText(XId window, int timeoutMs) {
+    const XId clipboard = Intern("CLIPBOARD");
+    const Window owner = XGetSelectionOwner(mDisplay, clipboard);
+    if (owner == None) return "";
+    if (mClipboardOwner != 0 && owner == mClipboardOwner) return mClipboard;
+    const XId property = Intern("ORVAT_PASTE");
+    for (XId target : {Intern("UTF8_STRING"), static_cast<XId>(XA_STRING)}) {
+        XConvertSelection(mDisplay, clipboard, target, property, window,
+                          mLastTime ? mLastTime : CurrentTime);
+        XFlush(mDisplay);
+        XEvent ev;
+        if (!WaitForSelectionNotify(*this, window, ev, timeoutMs)) return "";
+        if (ev.xselection.property == None) continue; // that type is not offered
+        Atom type = 0;
+        int format = 0;
+        unsigned long n = 0, after = 0;
+        unsigned char* data = nullptr;
+        std::string text;
+        if (XGetWindowProperty(mDisplay, window, property, 0, 1 << 20, True, AnyPropertyType, &type,
+                               &format, &n, &after, &data) == Success &&
+            data) {
+            if (type == Intern("INCR"))
+                text.clear(); // pieces of a large text: not taken
+            else if (type == XA_STRING)
+                text = Latin1ToUtf8(data, n);
+            else if (format == 8)
+                text.assign(reinterpret_cast<char*>(data), n);
+            XFree(data);
+        }
+        return text;
+    }
+    return "";
+}
+
+void X11Connection::HandClipboardToManager(int timeoutMs) {
+    const XId clipboard = Intern("CLIPBOARD");
+    if (mClipboardOwner == 0 || XGetSelectionOwner(mDisplay, clipboard) != mClipboardOwner) return;
+    const XId manager = Intern("CLIPBOARD_MANAGER");
+    if (XGetSelectionOwner(mDisplay, manager) == None) return;
+    XConvertSelection(mDisplay, manager, Intern("SAVE_TARGETS"), Intern("ORVAT_SAVED"),
+                      mClipboardOwner, mLastTime ? mLastTime : CurrentTime);
+    XFlush(mDisplay);
+    XEvent ev;
+    WaitForSelectionNotify(*this, mClipboardOwner, ev, timeoutMs);
+}
+
 void X11Connection::AnswerSelectionRequest(const _XEvent& event) {
     const XSelectionRequestEvent& req = event.xselectionrequest;
     XSelectionEvent reply{};

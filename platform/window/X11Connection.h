@@ -60,12 +60,23 @@ public:
     // long as the connection does) until another client takes the clipboard.
     bool SetClipboardText(const std::string& utf8, XId window, unsigned long time);
     const std::string& ClipboardText() const { return mClipboard; }
+    // The CLIPBOARD's text as UTF-8, for a paste into window: ours at once,
+    // another client's asked for and waited on for at most timeoutMs. Empty when
+    // there is none, or it is too large to come in one piece.
+    std::string RequestClipboardText(XId window, int timeoutMs = 500);
+    // A clipboard manager, where the desktop runs one, keeps our CLIPBOARD text
+    // once we are gone. Called before the owner window is destroyed.
+    void HandClipboardToManager(int timeoutMs = 1000);
 
     // The server time of the last event seen, for grabs and selections.
     unsigned long LastEventTime() const { return mLastTime; }
     // Counts the protocol errors on this connection (a host may destroy our
     // parent window at any moment; such errors must never end the process).
     int ErrorCount() const;
+
+    // Answers another client's request for our CLIPBOARD (also done by the
+    // event dispatch).
+    void ServeSelectionRequest(_XEvent& event);
 
 private:
     explicit X11Connection(_XDisplay* display);

@@ -52,6 +52,7 @@ public:
         mWatch.reset();
         mImage.reset();
         if (mWindow && !mWindowGone) {
+            mConnection->HandClipboardToManager();
             mConnection->RemoveSink(mWindow);
             XDestroyWindow(Dpy(), mWindow);
         }

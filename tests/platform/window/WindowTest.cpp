@@ -528,6 +528,39 @@ TEST_F(WindowTest, MessageBoxTextCanBeCopiedWithCtrlC) {
     EXPECT_EQ(copied, "(hit ctrl+c to copy this)\r\n\r\nProduct: Test\r\n");
     EXPECT_EQ(mRec.boxes, 1);
     EXPECT_EQ(mRec.boxResult, EMsgBoxResult::OK);
+
+    // Closing the editor hands the text to the desktop's clipboard manager.
+    std::atomic<bool> ready{false};
+    std::string saved;
+    std::thread manager([&] {
+        XUser u;
+        if (u.Ok()) saved = u.RunClipboardManager(ready, 3000);
+        ready = true;
+    });
+    while (!ready) XUser::Sleep(5);
+    Close();
+    manager.join();
+    EXPECT_EQ(saved, copied);
+}
+
+TEST_F(WindowTest, TextEntryPastesTheClipboard) {
+    Open(1.f);
+    mLoop.RunFor(100);
+    AsUser([&](XUser& u) { u.Click(RootX(200), RootY(95)); });
+    ASSERT_TRUE(mLoop.RunUntil([&] { return mView->IsTextEntryOpen(); }, 2000));
+    AsUser([&](XUser& u) {
+        std::thread offer([] {
+            XUser owner;
+            if (owner.Ok()) owner.OfferClipboard("3.25 ms\n", 1500);
+        });
+        XUser::Sleep(200);
+        u.Key("v", true);
+        XUser::Sleep(700);
+        u.Key("Return");
+        offer.join();
+    });
+    ASSERT_TRUE(mLoop.RunUntil([&] { return mRec.entryDone == 1; }, 2000));
+    EXPECT_EQ(mRec.entryText, "3.25 ms") << "pasted over the selection, without the line break";
 }
 
 TEST_F(WindowTest, SavePromptReturnsTheNameInTheStartFolderWithTheExtension) {

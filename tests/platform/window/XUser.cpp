@@ -230,6 +230,81 @@ std::string XUser::ReadClipboard(int timeoutMs) {
     return text;
 }
 
+void XUser::OfferClipboard(const std::string& text, int durationMs) {
+    const Window w =
+        XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0, 1, 1, 0, 0, 0);
+    const Atom clipboard = XInternAtom(mDisplay, "CLIPBOARD", False);
+    const Atom utf8 = XInternAtom(mDisplay, "UTF8_STRING", False);
+    XSetSelectionOwner(mDisplay, clipboard, w, CurrentTime);
+    Sync();
+    const auto end = Clock::now() + std::chrono::milliseconds(durationMs);
+    while (Clock::now() < end) {
+        XEvent ev;
+        if (!XCheckTypedWindowEvent(mDisplay, w, SelectionRequest, &ev)) {
+            Sleep(5);
+            continue;
+        }
+        const XSelectionRequestEvent& r = ev.xselectionrequest;
+        XSelectionEvent reply{};
+        reply.type = SelectionNotify;
+        reply.requestor = r.requestor;
+        reply.selection = r.selection;
+        reply.target = r.target;
+        reply.time = r.time;
+        reply.property = None;
+        if (r.target == utf8) {
+            XChangeProperty(mDisplay, r.requestor, r.property, utf8, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(text.data()),
+                            static_cast<int>(text.size()));
+            reply.property = r.property;
+        }
+        XEvent out;
+        out.xselection = reply;
+        XSendEvent(mDisplay, r.requestor, False, NoEventMask, &out);
+        Sync();
+    }
+    XDestroyWindow(mDisplay, w);
+    Sync();
+}
+
+std::string XUser::RunClipboardManager(std::atomic<bool>& ready, int timeoutMs) {
+    const Window w =
+        XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0, 1, 1, 0, 0, 0);
+    const Atom manager = XInternAtom(mDisplay, "CLIPBOARD_MANAGER", False);
+    const Atom save = XInternAtom(mDisplay, "SAVE_TARGETS", False);
+    XSetSelectionOwner(mDisplay, manager, w, CurrentTime);
+    Sync();
+    ready = true;
+    std::string saved;
+    const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (Clock::now() < end) {
+        XEvent ev;
+        if (!XCheckTypedWindowEvent(mDisplay, w, SelectionRequest, &ev)) {
+            Sleep(5);
+            continue;
+        }
+        const XSelectionRequestEvent r = ev.xselectionrequest;
+        if (r.target != save) continue;
+        // Take the text while its owner still waits for our answer.
+        saved = ReadClipboard(timeoutMs);
+        XSelectionEvent reply{};
+        reply.type = SelectionNotify;
+        reply.requestor = r.requestor;
+        reply.selection = r.selection;
+        reply.target = r.target;
+        reply.time = r.time;
+        reply.property = r.property;
+        XEvent out;
+        out.xselection = reply;
+        XSendEvent(mDisplay, r.requestor, False, NoEventMask, &out);
+        Sync();
+        break;
+    }
+    XDestroyWindow(mDisplay, w);
+    Sync();
+    return saved;
+}
+
 Screenshot XUser::Grab(int x, int y, int w, int h) {
     Screenshot shot;
     XImage* img = XGetImage(mDisplay, DefaultRootWindow(mDisplay), x, y, static_cast<unsigned>(w),

@@ -5,6 +5,7 @@
 // run on a thread of its own while the host's loop runs (menus and dialogs are
 // modal, so the host's thread is busy while they are open).
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -65,6 +66,12 @@ public:
     bool WaitForNoTitled(const std::string& title, int timeoutMs = 3000);
     // The CLIPBOARD's UTF-8 text, asked of its owner (empty on failure).
     std::string ReadClipboard(int timeoutMs = 3000);
+    // Owns the CLIPBOARD with text and answers requests for it for durationMs.
+    void OfferClipboard(const std::string& text, int durationMs);
+    // Plays a desktop's clipboard manager: owns CLIPBOARD_MANAGER, sets ready,
+    // and on a SAVE_TARGETS request takes the CLIPBOARD's text from its owner.
+    // Returns the text saved (empty when none came within timeoutMs).
+    std::string RunClipboardManager(std::atomic<bool>& ready, int timeoutMs);
     Screenshot Grab(int x, int y, int w, int h);
     void Sync();
     static void Sleep(int ms);
