@@ -1,0 +1,87 @@
+// A plug-in module's editor as a Linux host opens it: the host library loads
+// the bundle across the module boundary, asks the controller for its view,
+// and this harness gives it a parent window, a frame and a run loop, opens and
+// closes it, clicks into it and keeps a screenshot. The test plug-in has no
+// editor yet, so today the test ends where the view would begin; the same
+// steps serve any bundle whose controller offers a view.
+
+#include "TestHost.h"
+#include "XUser.h"
+
+#include "platform/host/Vst3Module.h"
+#include "platform/host/Vst3Plugin.h"
+#include "tests/testplugin/TestGain.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+#include <X11/Xlib.h>
+
+using namespace windowtest;
+
+namespace {
+
+TEST(HostedView, TheModulesEditorOpensInAHostWindow) {
+    std::string error;
+    auto module = vst3host::Module::Load(ORVAT_TESTPLUGIN_BUNDLE, &error);
+    ASSERT_NE(module, nullptr) << error;
+    const vst3::Uid cid =
+        vst3::Uid::FromWords(kTestGainCid[0], kTestGainCid[1], kTestGainCid[2], kTestGainCid[3]);
+    auto plugin = vst3host::Plugin::Create(*module, cid.bytes, &error);
+    ASSERT_NE(plugin, nullptr) << error;
+    vst3::IPlugView* view = plugin->Controller()->createView("editor");
+    if (!view) GTEST_SKIP() << "the plug-in offers no editor view";
+
+    const char* display = UseTestDisplay();
+    if (!display) {
+        view->release();
+        GTEST_SKIP() << "ORVAT_TEST_DISPLAY names no X display";
+    }
+    DisplayLock lock(display);
+    Display* dpy = XOpenDisplay(nullptr);
+    ASSERT_NE(dpy, nullptr);
+    const Window parent =
+        XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1400, 1000, 0, 0, 0);
+    XMapWindow(dpy, parent);
+    XSync(dpy, False);
+
+    TestRunLoop loop;
+    TestFrame frame(loop);
+    EXPECT_EQ(view->isPlatformTypeSupported("X11EmbedWindowID"), vst3::kResultTrue);
+    view->setFrame(&frame);
+    vst3::ViewRect size{};
+    ASSERT_EQ(view->getSize(&size), vst3::kResultTrue);
+    ASSERT_GT(size.getWidth(), 0);
+    ASSERT_EQ(view->attached(reinterpret_cast<void*>(parent), "X11EmbedWindowID"), vst3::kResultOk);
+    loop.RunFor(300);
+    {
+        XUser look;
+        const Screenshot shot = look.Grab(0, 0, size.getWidth(), size.getHeight());
+        shot.WritePNG(std::string(ORVAT_WINDOW_TEST_OUTPUT) + "/hosted-editor.png");
+    }
+    std::atomic<bool> done{false};
+    std::thread user([&] {
+        XUser u;
+        if (u.Ok()) u.Click(size.getWidth() / 2, size.getHeight() / 2);
+        done = true;
+    });
+    loop.RunUntil([&] { return done.load(); });
+    user.join();
+    loop.RunFor(100);
+    EXPECT_EQ(view->removed(), vst3::kResultOk);
+    view->setFrame(nullptr);
+    view->release();
+    EXPECT_EQ(loop.Timers(), 0);
+    Window root = 0, p = 0, *children = nullptr;
+    unsigned n = 0;
+    XQueryTree(dpy, parent, &root, &p, &children, &n);
+    if (children) XFree(children);
+    EXPECT_EQ(n, 0u) << "a window was left behind";
+    XDestroyWindow(dpy, parent);
+    XCloseDisplay(dpy);
+}
+
+} // namespace
