@@ -1,5 +1,7 @@
 #include "platform/window/PlugEditorBinding.h"
 
+#include "platform/plug/IParam.h"
+
 namespace platform::window {
 
 using iplug::igraphics::IGraphics;
@@ -24,6 +26,10 @@ void PlugEditorBinding::LayoutUI(IGraphics& graphics) {
     mPlug.SetUI(&graphics);
     mPlug.SetEditorView(this);
     mPlug.LayoutUI(&graphics);
+    // Linked controls open showing the parameters as they are now.
+    for (int i = 0; i < mPlug.NParams(); ++i)
+        if (const iplug::IParam* p = mPlug.GetParam(i))
+            graphics.SetControlValueFromDelegate(i, p->GetNormalized());
 }
 
 void PlugEditorBinding::CloseUI(IGraphics& graphics) {

@@ -1,6 +1,7 @@
 #pragma once
 // The window's link to the plug-in base: the editor comes from the plug-in's
-// CreateGraphics (the context is ours from then on) and LayoutUI, the base
+// CreateGraphics (the context is ours from then on) and LayoutUI, after which
+// the linked controls take the parameters' current values; the base
 // learns of the open context (SetUI, and SetEditorView so that host-side
 // parameter changes reach the linked controls), and the base's idle work runs
 // on the view's 20 ms timer.

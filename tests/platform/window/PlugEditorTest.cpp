@@ -107,6 +107,7 @@ TEST(PlugEditor, OpensThePlugInsEditorAndConnectsItBothWays) {
     EXPECT_EQ(plug.creates, 1) << "the context made for getSize is the one shown";
     EXPECT_EQ(plug.layouts, 1);
     ASSERT_NE(plug.GetUI(), nullptr);
+    EXPECT_NEAR(plug.GetUI()->GetControl(0)->GetValue(), 0.5, 1e-9) << "shows the value at open";
     loop.RunFor(100);
     EXPECT_GE(idles, 3);
 
