@@ -646,6 +646,17 @@ TEST_F(WindowTest, RefusesToOpenWithoutARunLoopOrAParentWindow) {
     EXPECT_EQ(view->release(), 0u);
 }
 
+TEST_F(WindowTest, AHostThatDestroysItsWindowBeforeRemovingTheViewIsSurvived) {
+    Open(1.f);
+    mLoop.RunFor(50);
+    XDestroyWindow(mDpy, mParent); // takes our child window with it
+    XSync(mDpy, False);
+    mParent = 0;
+    mLoop.RunFor(50); // the view hears of it, or not yet: both must be fine
+    Close();
+    EXPECT_EQ(mLoop.Timers(), 0);
+}
+
 TEST_F(WindowTest, IdleFramesPutNothingOnTheScreenAndTheIdleTimerRuns) {
     Open(1.f);
     mLoop.RunFor(100);
