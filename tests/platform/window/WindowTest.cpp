@@ -513,7 +513,7 @@ TEST_F(WindowTest, TextEntryTakesTheFocusAndReturnsTheTypedText) {
 TEST_F(WindowTest, MessageBoxTextCanBeCopiedWithCtrlC) {
     Open(1.f);
     mLoop.RunFor(100);
-    std::string copied;
+    std::string copied, part;
     AsUser([&](XUser& u) {
         u.Click(RootX(50), RootY(155));
         Geometry box;
@@ -522,10 +522,23 @@ TEST_F(WindowTest, MessageBoxTextCanBeCopiedWithCtrlC) {
         u.Grab(box.x, box.y, box.w, box.h).WritePNG(OutputDir() + "/messagebox-100.png");
         u.Key("c", true);
         copied = u.ReadClipboard();
+        // A stretch chosen with the mouse: from the start of the third line
+        // (16 units of margin, 19 per line) a little way in.
+        u.MoveTo(box.x + 16, box.y + 16 + 2 * 19 + 9);
+        u.Press();
+        u.MoveTo(box.x + 16 + 30, box.y + 16 + 2 * 19 + 9);
+        XUser::Sleep(50);
+        u.Release();
+        XUser::Sleep(50);
+        u.Key("c", true);
+        part = u.ReadClipboard();
         u.Key("Return");
         EXPECT_TRUE(u.WaitForNoTitled("Product Info"));
     });
     EXPECT_EQ(copied, "(hit ctrl+c to copy this)\r\n\r\nProduct: Test\r\n");
+    EXPECT_FALSE(part.empty());
+    EXPECT_LT(part.size(), std::string("Product: Test").size());
+    EXPECT_EQ(std::string("Product: Test").rfind(part, 0), 0u) << part;
     EXPECT_EQ(mRec.boxes, 1);
     EXPECT_EQ(mRec.boxResult, EMsgBoxResult::OK);
 
@@ -540,7 +553,7 @@ TEST_F(WindowTest, MessageBoxTextCanBeCopiedWithCtrlC) {
     while (!ready) XUser::Sleep(5);
     Close();
     manager.join();
-    EXPECT_EQ(saved, copied);
+    EXPECT_EQ(saved, part) << "the last copy is what the manager keeps";
 }
 
 TEST_F(WindowTest, TextEntryPastesTheClipboard) {
