@@ -438,6 +438,21 @@ TEST_F(WindowTest, PopupMenuPicksItemsInNestedMenusAndEscapeDismisses) {
     EXPECT_EQ(mRec.chosen, "Gamma");
     EXPECT_EQ(mRec.chosenMenu, dynamic_cast<MenuBox*>(mView->Graphics()->GetControl(3))->mSub);
 
+    // The keyboard: down to "More", into its submenu, down to "Delta", Enter.
+    AsUser([&](XUser& u) {
+        XUser::Sleep(450);
+        u.Click(RootX(60), RootY(95));
+        ASSERT_EQ(u.WaitForPopups(1).size(), 1u);
+        for (const char* key : {"Down", "Down", "Down", "Right"}) u.Key(key);
+        ASSERT_EQ(u.WaitForPopups(2).size(), 2u);
+        u.Key("Down");
+        u.Key("Return");
+        XUser::Sleep(100);
+        EXPECT_EQ(u.CountPopups(), 0u);
+    });
+    EXPECT_EQ(mRec.menuCalls, 3);
+    EXPECT_EQ(mRec.chosen, "Delta");
+
     // Escape closes the menu and calls nothing.
     AsUser([&](XUser& u) {
         XUser::Sleep(450); // not a double click on the control
@@ -447,7 +462,7 @@ TEST_F(WindowTest, PopupMenuPicksItemsInNestedMenusAndEscapeDismisses) {
         XUser::Sleep(100);
         EXPECT_EQ(u.CountPopups(), 0u);
     });
-    EXPECT_EQ(mRec.menuCalls, 2);
+    EXPECT_EQ(mRec.menuCalls, 3);
 
     // So does a click outside every menu; the editor keeps working afterwards.
     AsUser([&](XUser& u) {
@@ -459,7 +474,7 @@ TEST_F(WindowTest, PopupMenuPicksItemsInNestedMenusAndEscapeDismisses) {
         EXPECT_EQ(u.CountPopups(), 0u);
         u.Click(RootX(50), RootY(35));
     });
-    EXPECT_EQ(mRec.menuCalls, 2);
+    EXPECT_EQ(mRec.menuCalls, 3);
     EXPECT_EQ(mRec.clicks, 1);
 }
 
