@@ -66,8 +66,12 @@ bool LaunchDetached(const std::vector<std::string>& argv) {
     }
     close(pipeFds[1]);
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    pid_t reaped;
+    do {
+        reaped = waitpid(child, &status, 0);
+    } while (reaped < 0 && errno == EINTR);
+    // A host that ignores SIGCHLD leaves nothing to reap; the pipe still tells.
+    const bool childOk = reaped != child || (WIFEXITED(status) && WEXITSTATUS(status) == 0);
     // The pipe closes on a successful exec (close-on-exec) with nothing written.
     int err = 0;
     ssize_t n;
@@ -75,7 +79,7 @@ bool LaunchDetached(const std::vector<std::string>& argv) {
         n = read(pipeFds[0], &err, sizeof err);
     } while (n < 0 && errno == EINTR);
     close(pipeFds[0]);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && n == 0;
+    return childOk && n == 0;
 }
 
 } // namespace platform::window
