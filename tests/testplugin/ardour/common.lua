@@ -16,6 +16,13 @@ function first_track()
     error("the session has no track")
 end
 
+function add_test_plugin(route)
+    local plugin = ARDOUR.LuaAPI.new_plugin(Session, "OrvatTestGain", ARDOUR.PluginType.VST3, "")
+    assert(not plugin:isnil(), "the host did not find the VST3 plug-in OrvatTestGain")
+    assert(route:add_processor_by_index(plugin, 0, nil, true) == 0, "the plug-in could not be added")
+    return plugin
+end
+
 function find_plugin(route)
     for i = 0, 16 do
         local proc = route:nth_plugin(i)

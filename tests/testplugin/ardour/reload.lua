@@ -1,4 +1,4 @@
--- Step 3: load the saved session again and export: the plug-in's state came back.
+-- Step 4: load the saved session again and export: the plug-in's state came back.
 dofile(os.getenv("ORVAT_T_DIR") .. "/common.lua")
 start_engine()
 assert(load_session(os.getenv("ORVAT_T_SESSION"), "t"), "could not load the saved session")

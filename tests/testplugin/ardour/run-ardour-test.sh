@@ -71,13 +71,32 @@ cat > "$work/config/ardour7/export/orvat-test.preset" <<XML
 </ExportPreset>
 XML
 
-run_step() { # run_step <script> <marker>: runs one Lua step, fails the test unless it printed the marker
-    local script=$1 marker=$2 log="$work/$1.log"
-    if ! timeout 180 ardour7-lua "$here/$script" >"$log" 2>&1 </dev/null; then
-        tail -n 30 "$log" >&2
-        fail "$script did not finish (exit code above, log tail shown)"
-    fi
-    grep -q "$marker" "$log" || { tail -n 30 "$log" >&2; fail "$script stopped early"; }
+# Ardour 7.3's Lua session tool now and then corrupts its own heap around an
+# export or a save and aborts, with or without our plug-in on the track (seen
+# with its own LV2 plug-ins too). A step that dies by a signal is run again
+# from the session as it was before the step; a step that fails in any other
+# way fails the test, except the recording, which has no plug-in in it and
+# depends on the dummy backend's timing.
+attempts=6
+run_step() { # run_step <script> <marker> [any]: "any" retries every failure
+    local script=$1 marker=$2 retry=${3:-signal} log="$work/$1.log" status attempt
+    rm -rf "$work/session.before"
+    [ -d "$work/session" ] && cp -a "$work/session" "$work/session.before"
+    for attempt in $(seq 1 $attempts); do
+        status=0
+        timeout 180 ardour7-lua "$here/$script" >"$log" 2>&1 </dev/null || status=$?
+        if [ $status -eq 0 ] && grep -q "$marker" "$log"; then return 0; fi
+        if { [ "$retry" != any ] && { [ $status -le 128 ] || [ $status -eq 124 ]; }; } ||
+            [ $attempt -eq $attempts ]; then
+            tail -n 30 "$log" >&2
+            [ $status -eq 124 ] && fail "$script timed out (log tail above)"
+            fail "$script failed with status $status (log tail above)"
+        fi
+        echo "ardour test: note: $script ended with status $status on attempt $attempt" \
+            "($(grep -m 1 '^Error:' "$log" || echo 'no Lua error')); running it again"
+        rm -rf "$work/session"
+        [ -d "$work/session.before" ] && cp -a "$work/session.before" "$work/session"
+    done
 }
 
 # 1. The scan. The scanner skips a bundle that is newer than its cache, so the
@@ -92,7 +111,7 @@ check "the scanner found the plug-in" grep -q "Found Plugin: $name" "$work/scan.
 # 2. A recorded take whose file is replaced by the test signal: 0.25 s of
 #    silence (exports start with a short gain ramp), then a 997 Hz sine at
 #    amplitude 0.5. Region fades are switched off so that nothing else shapes it.
-run_step record.lua "ORVAT-T recorded"
+run_step record.lua "ORVAT-T recorded" any
 take=$(find "$work/session/interchange" -name '*.wav' | head -n 1)
 [ -f "$take" ] || fail "the recording left no WAV file"
 frames=$(soxi -s "$take" 2>/dev/null)
@@ -104,9 +123,11 @@ sed -i 's/fade-in-active="1"/fade-in-active="0"/g; s/fade-out-active="1"/fade-ou
     "$work/session/t.ardour"
 export ORVAT_T_FRAMES=$frames
 
-# 3. Plug-in on the track: exports with default and host-set parameters, save.
+# 3. The reference level, the plug-in at its defaults.
+run_step reference.lua "ORVAT-T referenced"
+# 4. Plug-in on the track, parameters set from the host, export, save.
 run_step process.lua "ORVAT-T processed"
-# 4. Reload and export again.
+# 5. Reload and export again.
 run_step reload.lua "ORVAT-T exported"
 grep "ORVAT-T reloaded" "$work/reload.lua.log"
 
@@ -120,13 +141,14 @@ level() {
 near() { # near <a> <b> <tolerance>
     awk -v a="$1" -v b="$2" -v t="$3" 'BEGIN { exit !(a != "nan" && b != "nan" && (a - b) <= t && (b - a) <= t) }'
 }
-default_db=$(level "$work/out/default")
+reference_db=$(level "$work/out/reference")
 set_db=$(level "$work/out/set")
 reloaded_db=$(level "$work/out/reloaded")
-echo "ardour test: levels (dB RMS): default $default_db, set $set_db, reloaded $reloaded_db"
-# Gain -12 dB and Level 0.5 (-6.02 dB) together: -18.02 dB against the defaults.
-expected=$(awk -v d="$default_db" 'BEGIN { print d - 18.02 }')
-check "audio passes through the plug-in" awk -v d="$default_db" 'BEGIN { exit !(d != "nan" && d > -20 && d < 0) }'
+echo "ardour test: levels (dB RMS): reference $reference_db, set $set_db, reloaded $reloaded_db"
+# Gain -12 dB and Level 0.5 (-6.02 dB) together: -18.02 dB against the reference.
+expected=$(awk -v d="$reference_db" 'BEGIN { print d - 18.02 }')
+check "audio passes through the plug-in" \
+    awk -v d="$reference_db" 'BEGIN { exit !(d != "nan" && d > -20 && d < 0) }'
 check "host-set parameters change the audio by -18.02 dB" near "$set_db" "$expected" 0.05
 check "the state survives save and reload" near "$reloaded_db" "$expected" 0.05
 check "the reloaded parameters read back" grep -q "Gain=-12.0.. Level=0.500" "$work/reload.lua.log"
