@@ -5,13 +5,19 @@
 #include <filesystem>
 
 const char* const kRenderUsage =
-    "usage: orvat-render [--set \"Name=value\"]... [--rate HZ] [--block N] [IN] [OUT]\n"
-    "  Runs IN (WAV, AIFF, FLAC, ...; mono or stereo) through the effect and writes OUT.\n"
+    "usage: orvat-render [--preset FILE.orvat] [--set \"Name=value\"]... [--rate HZ]\n"
+    "                    [--block N] [--plugin BUNDLE] [IN] [OUT]\n"
+    "  Runs IN (WAV, AIFF, FLAC, ...; mono or stereo) through the Orvat plug-in, loaded\n"
+    "  from its VST3 bundle as a host loads it, and writes OUT.\n"
     "  Without IN it renders a built-in demo phrase to orvat-demo.wav.\n"
-    "  --set \"Name=value\"  a parameter by its host name and plain value, e.g.\n"
-    "                      --set \"Amp Drive=24\" --set \"Filter Low Cutoff=120\"\n"
+    "  --preset FILE       restores a preset (.orvat) first; without it the plug-in\n"
+    "                      starts as in a host, with its start preset if there is one\n"
+    "  --set \"Name=value\"  a parameter by its host name and plain value, applied after\n"
+    "                      the preset, e.g. --set \"Amp Drive=24\" --set \"Filter On=off\"\n"
     "  --rate HZ           sample rate of the demo (default 48000)\n"
-    "  --block N           frames per processing call (default 64)\n";
+    "  --block N           frames per processing call (default 64)\n"
+    "  --plugin BUNDLE     the Orvat.vst3 bundle to load (default: the one built with\n"
+    "                      this program)\n";
 
 namespace {
 
@@ -64,6 +70,10 @@ bool ParseRenderOptions(int argc, char** argv, RenderOptions* o, std::string* er
                 return false;
             }
             o->sets.emplace_back(name, text);
+        } else if (arg == "--preset") {
+            if (!value("--preset", &o->preset)) return false;
+        } else if (arg == "--plugin") {
+            if (!value("--plugin", &o->plugin)) return false;
         } else if (arg == "--rate") {
             std::string v;
             if (!value("--rate", &v)) return false;

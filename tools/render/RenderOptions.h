@@ -1,6 +1,7 @@
 #pragma once
 // Command line of orvat-render:
-//   orvat-render [--set "Name=value"]... [--rate HZ] [--block N] [IN] [OUT]
+//   orvat-render [--preset FILE.orvat] [--set "Name=value"]... [--rate HZ] [--block N]
+//                [--plugin BUNDLE] [IN] [OUT]
 
 #include <string>
 #include <utility>
@@ -10,7 +11,9 @@ struct RenderOptions {
     std::vector<std::pair<std::string, std::string>> sets; // host name, value text
     int rate = 48000;                                      // sample rate of the demo
     bool rateGiven = false;
-    int block = 64;     // frames per engine call
+    int block = 64;     // frames per processing call
+    std::string preset; // a preset file to restore before processing; empty: none
+    std::string plugin; // the Orvat bundle to load; empty: the one this build made
     std::string input;  // empty: the built-in demo
     std::string output; // empty: derived (orvat-demo.wav, or IN's name with -orvat)
     bool help = false;

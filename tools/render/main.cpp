@@ -1,5 +1,8 @@
 // orvat-render: runs an audio file, or a built-in demo phrase, through the
-// effect engine and writes the result, with a short level summary.
+// Orvat plug-in and writes the result, with a short level summary. The
+// plug-in is loaded from its VST3 bundle through the host library, across the
+// module boundary, and driven as a host drives it: optional preset restore,
+// set-up, then blocks with the --set values as parameter changes at the start.
 //
 // The output is written to a temporary file beside OUT and renamed over it
 // only once everything succeeded, so a failed run never leaves a partial file
@@ -8,16 +11,12 @@
 #include "DemoSignal.h"
 #include "RenderOptions.h"
 
-#include "core/engine/VuskFx.h"
-#include "core/params/HostParamName.h"
+#include "platform/host/Vst3Module.h"
+#include "platform/host/Vst3Plugin.h"
+#include "platform/plug/PluginClass.h"
 
 #include <sndfile.h>
 #include <unistd.h>
-
-#if defined(__SSE__) || defined(__x86_64__)
-#include <pmmintrin.h>
-#include <xmmintrin.h>
-#endif
 
 #include <algorithm>
 #include <chrono>
@@ -26,6 +25,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -40,15 +41,6 @@ int Fail(const std::string& message) {
     return 1;
 }
 
-// Denormal arithmetic in decaying filter and delay tails costs up to a
-// hundred times a normal operation; the engine's driver switches it off.
-void SetFlushToZero() {
-#if defined(__SSE__) || defined(__x86_64__)
-    _MM_SET_FLUSH_ZERO_MODE(_MM_FLUSH_ZERO_ON);
-    _MM_SET_DENORMALS_ZERO_MODE(_MM_DENORMALS_ZERO_ON);
-#endif
-}
-
 bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
@@ -58,41 +50,79 @@ bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
     return true;
 }
 
-// Applies one --set; false with a message when the name or value is unusable.
-bool ApplySetting(VuskFx& fx, const std::string& name, const std::string& text,
-                  std::string* error) {
-    Param* param = nullptr;
-    for (Param& p : fx.params)
-        if (EqualsIgnoringCase(HostParamName(p), name)) param = &p;
+// One --set resolved against the plug-in's host parameters.
+struct Setting {
+    vst3::ParamID id;
+    double normalized;
+};
+
+// Resolves one --set; false with a message when the name or value is unusable.
+bool ResolveSetting(const vst3host::Plugin& plugin, const std::string& name,
+                    const std::string& text, Setting* setting, std::string* error) {
+    const vst3host::ParamInfo* param = nullptr;
+    std::vector<vst3host::ParamInfo> params = plugin.Parameters();
+    for (const vst3host::ParamInfo& p : params)
+        if (EqualsIgnoringCase(p.title, name)) param = &p;
     if (!param) {
         *error = "unknown parameter \"" + name + "\" (orvat-params lists the names)";
         return false;
     }
-    const std::string host = HostParamName(*param);
-    float value = 0.0f;
-    if (param->shape == ParamShape::kStepped && EqualsIgnoringCase(text, "on")) {
-        value = 1.0f;
-    } else if (param->shape == ParamShape::kStepped && EqualsIgnoringCase(text, "off")) {
-        value = 0.0f;
+    const bool stepped = param->stepCount > 0;
+    double value = 0.0;
+    if (stepped && EqualsIgnoringCase(text, "on")) {
+        value = 1.0;
+    } else if (stepped && EqualsIgnoringCase(text, "off")) {
+        value = 0.0;
     } else {
         char* end = nullptr;
-        const double v = std::strtod(text.c_str(), &end);
-        if (end == text.c_str() || *end != '\0' || !std::isfinite(v)) {
+        value = std::strtod(text.c_str(), &end);
+        if (end == text.c_str() || *end != '\0' || !std::isfinite(value)) {
             *error = "malformed --set \"" + name + "=" + text + "\": the value must be a number";
             return false;
         }
-        value = static_cast<float>(v);
     }
-    const float lo = std::min(param->minValue, param->maxValue);
-    const float hi = std::max(param->minValue, param->maxValue);
-    if (value < lo || value > hi) {
-        const float clamped = std::clamp(value, lo, hi);
+    const double a = plugin.ToPlain(param->id, 0.0), b = plugin.ToPlain(param->id, 1.0);
+    const float lo = static_cast<float>(std::min(a, b)), hi = static_cast<float>(std::max(a, b));
+    const float plain = static_cast<float>(value);
+    if (plain < lo || plain > hi) {
+        const float clamped = std::clamp(plain, lo, hi);
         std::fprintf(stderr, "orvat-render: warning: %s = %g is outside %g .. %g; using %g\n",
-                     host.c_str(), static_cast<double>(value), static_cast<double>(lo),
-                     static_cast<double>(hi), static_cast<double>(clamped));
+                     param->title.c_str(), value, static_cast<double>(lo), static_cast<double>(hi),
+                     static_cast<double>(clamped));
         value = clamped;
     }
-    param->SetValue(value);
+    *setting = Setting{param->id, plugin.ToNormalized(param->id, value)};
+    return true;
+}
+
+// The bundle this build made, unless --plugin names another.
+std::string BundlePath(const RenderOptions& options) {
+    return options.plugin.empty() ? std::string(ORVAT_RENDER_BUNDLE) : options.plugin;
+}
+
+vst3::Uid OrvatClassId() {
+    return vst3::Uid::FromWords(0xF2AEE70D, 0x00DE4F4E, iplug::FourCC("Bn42"),
+                                iplug::FourCC("Orva"));
+}
+
+// Restores a preset file (the state chunk the plug-in writes) on the plug-in.
+bool RestorePreset(vst3host::Plugin& plugin, const std::string& path, std::string* error) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        *error = "no such preset \"" + path + "\"";
+        return false;
+    }
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                          std::istreambuf_iterator<char>());
+    if (!file.good() && !file.eof()) {
+        *error = "cannot read preset \"" + path + "\"";
+        return false;
+    }
+    if (bytes.empty() || !plugin.SetState(bytes)) {
+        *error = "\"" + path + "\" is not an Orvat preset";
+        return false;
+    }
     return true;
 }
 
@@ -246,10 +276,20 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    VuskFx fx;
-    fx.ExposeAllParams();
-    for (const auto& [name, value] : options.sets)
-        if (!ApplySetting(fx, name, value, &error)) return Fail(error);
+    const std::string bundle = BundlePath(options);
+    std::unique_ptr<vst3host::Module> module = vst3host::Module::Load(bundle, &error);
+    if (!module) return Fail("cannot load the plug-in \"" + bundle + "\": " + error);
+    std::unique_ptr<vst3host::Plugin> plugin =
+        vst3host::Plugin::Create(*module, OrvatClassId().bytes, &error);
+    if (!plugin) return Fail("cannot create Orvat from \"" + bundle + "\": " + error);
+    if (!options.preset.empty() && !RestorePreset(*plugin, options.preset, &error))
+        return Fail(error);
+    std::vector<Setting> settings;
+    for (const auto& [name, value] : options.sets) {
+        Setting setting{};
+        if (!ResolveSetting(*plugin, name, value, &setting, &error)) return Fail(error);
+        settings.push_back(setting);
+    }
 
     // The source: the named file, or the demo.
     std::unique_ptr<Source> source;
@@ -312,14 +352,26 @@ int main(int argc, char** argv) {
     if (!pending.Open(&outInfo))
         return Fail("cannot write \"" + output + "\": " + sf_strerror(nullptr));
 
-    SetFlushToZero();
-    fx.Init(static_cast<float>(rate), channels);
-
     const int block = options.block;
+    if (!plugin->SetChannels(channels))
+        return Fail("the plug-in refused " + std::to_string(channels) + " channels");
+    if (!plugin->Prepare(rate, block)) return Fail("the plug-in refused its processing set-up");
+    // The settings arrive as a host sends them: the controller's value, and a
+    // change at the first sample of the first block.
+    vst3host::ParameterChanges changes;
+    for (const Setting& s : settings) {
+        plugin->Controller()->setParamNormalized(s.id, s.normalized);
+        changes.Add(s.id, 0, s.normalized);
+    }
+    vst3host::ParameterChanges* pendingChanges = &changes;
+
     std::vector<float> interleaved(static_cast<size_t>(block * channels));
-    std::vector<float> planar[2] = {std::vector<float>(static_cast<size_t>(block)),
-                                    std::vector<float>(static_cast<size_t>(block))};
-    float* io[2] = {planar[0].data(), planar[1].data()};
+    std::vector<float> planarIn[2] = {std::vector<float>(static_cast<size_t>(block)),
+                                      std::vector<float>(static_cast<size_t>(block))};
+    std::vector<float> planarOut[2] = {std::vector<float>(static_cast<size_t>(block)),
+                                       std::vector<float>(static_cast<size_t>(block))};
+    const float* ins[2] = {planarIn[0].data(), planarIn[1].data()};
+    float* outs[2] = {planarOut[0].data(), planarOut[1].data()};
     Levels in, out;
     Progress progress(frames, rate);
     std::chrono::steady_clock::duration engineTime{};
@@ -331,15 +383,21 @@ int main(int argc, char** argv) {
         in.Add(interleaved.data(), count);
         for (long long i = 0; i < n; ++i)
             for (int c = 0; c < channels; ++c)
-                planar[c][static_cast<size_t>(i)] =
+                planarIn[c][static_cast<size_t>(i)] =
                     interleaved[static_cast<size_t>(i * channels + c)];
         const auto t0 = std::chrono::steady_clock::now();
-        fx.ProcessBlock(io, io, channels, static_cast<int>(n));
+        const vst3::tresult result =
+            plugin->Process(ins, outs, static_cast<int>(n), pendingChanges);
         engineTime += std::chrono::steady_clock::now() - t0;
+        pendingChanges = nullptr;
+        if (result != vst3::kResultOk) {
+            progress.Finish();
+            return Fail("the plug-in failed to process a block");
+        }
         for (long long i = 0; i < n; ++i)
             for (int c = 0; c < channels; ++c)
                 interleaved[static_cast<size_t>(i * channels + c)] =
-                    planar[c][static_cast<size_t>(i)];
+                    planarOut[c][static_cast<size_t>(i)];
         out.Add(interleaved.data(), count);
         if (sf_writef_float(pending.file(), interleaved.data(), n) != n) {
             progress.Finish();
@@ -361,7 +419,7 @@ int main(int argc, char** argv) {
                 seconds, rate, channels == 1 ? "mono" : "stereo");
     std::printf("  in   %s\n", in.Text().c_str());
     std::printf("  out  %s\n", out.Text().c_str());
-    if (engineSeconds > 0.0) std::printf("  engine: %.0fx real time\n", seconds / engineSeconds);
+    if (engineSeconds > 0.0) std::printf("  plug-in: %.0fx real time\n", seconds / engineSeconds);
     if (out.peak > 1.0)
         std::fprintf(stderr, "orvat-render: warning: the output peaks above 0 dBFS and was %s\n",
                      (outInfo.format & SF_FORMAT_SUBMASK) == SF_FORMAT_FLOAT ? "kept as is"

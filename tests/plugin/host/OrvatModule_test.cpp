@@ -379,3 +379,21 @@ TEST_F(OrvatModule, ChannelModeResetsBalance) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OrvatModule, MonoAndBlocksLongerThanTheSetUpProcessWithinTheirBuffers) {
+    ASSERT_TRUE(plugin->SetChannels(1));
+    ASSERT_TRUE(plugin->Prepare(44100.0, 256));
+    for (int frames : {256, 1, 64, 65, 1000, 4096}) {
+        std::vector<float> in = Signal(0, frames, 0), out(static_cast<size_t>(frames), 9.0f);
+        const float* ins[1] = {in.data()};
+        float* outs[1] = {out.data()};
+        ParameterChanges changes;
+        changes.Add(2, frames - 1, 0.9);
+        ASSERT_EQ(plugin->Process(ins, outs, frames, &changes), vst3::kResultOk) << frames;
+        for (float v : out) ASSERT_TRUE(std::isfinite(v)) << frames;
+    }
+}
+
+} // namespace
