@@ -118,7 +118,7 @@ TEST_F(DesignScan, SortsByPathSkipsBrokenFilesAndRescalesLevels) {
         high.params[i].SetValue(high.params[i].FromNormalized(0.9f));
     }
     high.params[VuskFx::kDrive].SetValue(50.0f); // stored, but neither listed nor compared
-    PutDesign("designs/b.amp", 1, high);
+    PutDesign("designs/c.amp", 1, high);
     PutDesign("designs/Sub/a.amp", 1, low);
     PutDesign("designs/B.amp", 1, low);
     tmp.Put("designs/broken.amp", "amp\x02");
@@ -129,10 +129,10 @@ TEST_F(DesignScan, SortsByPathSkipsBrokenFilesAndRescalesLevels) {
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out, "failed to load category preset <" + Folder() + "broken.amp>, skipping\n");
 
-    ASSERT_EQ(list.entries.size(), 4u); // B, Sub/a, b (byte order) and init
+    ASSERT_EQ(list.entries.size(), 4u); // B, Sub/a, c (byte order, not letter order) and init
     EXPECT_EQ(list.entries[0].name, "B");
     EXPECT_EQ(list.entries[1].name, "a");
-    EXPECT_EQ(list.entries[2].name, "b");
+    EXPECT_EQ(list.entries[2].name, "c");
     EXPECT_EQ(list.entries[3].name, "init");
     EXPECT_EQ(list.defaultIndex, 3);
     ASSERT_EQ(list.entries[0].values.size(), 11u);
