@@ -2,8 +2,13 @@
 
 #include "platform/vst3/abi/TextFields.h"
 
+#if ORVAT_VST3_EDITOR_WINDOW
+#include "platform/window/PlugEditorBinding.h"
+#endif
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace vst3 {
 
@@ -385,8 +390,13 @@ tresult PlugComponent::setComponentHandler(IComponentHandler* handler) {
 }
 
 IPlugView* PlugComponent::createView(FIDString name) {
-    // The editor window comes from the window glue; without it there is no view.
-    (void)name;
+#if ORVAT_VST3_EDITOR_WINDOW
+    if (name && std::strcmp(name, kViewTypeEditor) == 0 && mPlug->HasUI())
+        return platform::window::CreateEditorView(*mPlug, mHostContext,
+                                                  [this] { mPlug->WrapperOnIdle(); });
+#else
+    (void)name; // no editor window on this system yet
+#endif
     return nullptr;
 }
 

@@ -5,16 +5,28 @@
 #include <cmath>
 #include <mutex>
 
+#if ORVAT_TESTGAIN_EDITOR
+#include "platform/graphics/IGraphics.h"
+#endif
+
 using namespace iplug;
 
+namespace {
+constexpr int kEditorWidth = 200;
+constexpr int kEditorHeight = 80;
+} // namespace
+
 TestGain::TestGain(const InstanceInfo& info)
-    : IPlugVST3(info, Config{.nParams = 0,
-                             .channelIOStr = "1-1 2-2",
-                             .pluginName = "OrvatTestGain",
-                             .productName = "OrvatTestGain",
-                             .mfrName = "Brellin42",
-                             .uniqueID = static_cast<int>(FourCC("TGan")),
-                             .mfrID = static_cast<int>(FourCC("Bn42"))}) {
+    : IPlugVST3(
+          info, Config {
+              .nParams = 0, .channelIOStr = "1-1 2-2", .pluginName = "OrvatTestGain",
+              .productName = "OrvatTestGain", .mfrName = "Brellin42",
+              .uniqueID = static_cast<int>(FourCC("TGan")),
+              .mfrID = static_cast<int>(FourCC("Bn42")),
+#if ORVAT_TESTGAIN_EDITOR
+              .plugHasUI = true, .plugWidth = kEditorWidth, .plugHeight = kEditorHeight
+#endif
+          }) {
     SetTailSize(64);
     // Appended after the base is built, as a plug-in with its own parameter
     // list does; the base announces them from initialisation on.
@@ -61,6 +73,44 @@ void TestGain::ProcessBlock(sample** inputs, sample** outputs, int nFrames) {
 void TestGain::OnReset() {
     mResetCount.fetch_add(1);
 }
+
+#if ORVAT_TESTGAIN_EDITOR
+namespace {
+using namespace iplug::igraphics;
+
+// Level as a horizontal bar: a press or drag sets it from the pointer's x.
+class LevelBar final : public IControl {
+public:
+    explicit LevelBar(const IRECT& r) : IControl(r) {}
+
+    void Draw(IGraphics& g) override {
+        g.FillRect(IColor(255, 30, 30, 40), mRECT);
+        IRECT bar = mRECT;
+        bar.R = mRECT.L + static_cast<float>(GetValue()) * mRECT.W();
+        g.FillRect(IColor(255, 240, 160, 40), bar);
+    }
+    void OnMouseDown(float x, float, const IMouseMod&) override { SetFrom(x); }
+    void OnMouseDrag(float x, float, float, float, const IMouseMod&) override { SetFrom(x); }
+
+private:
+    void SetFrom(float x) {
+        const float n = (x - mRECT.L) / mRECT.W();
+        SetValue(n < 0.0f ? 0.0 : (n > 1.0f ? 1.0 : n));
+        SetDirty(true);
+    }
+};
+} // namespace
+
+IGraphics* TestGain::CreateGraphics() {
+    return MakeGraphics(*this, kEditorWidth, kEditorHeight, 60, 1.0f).release();
+}
+
+void TestGain::LayoutUI(IGraphics* graphics) {
+    auto* bar = new LevelBar(IRECT(10, 10, kEditorWidth - 10, kEditorHeight - 10));
+    graphics->AttachControl(bar, 0, "");
+    bar->SetParamIdx(kLevel);
+}
+#endif
 
 namespace {
 IPlugVST3* CreateTestGain(void*) {

@@ -17,8 +17,15 @@ public:
     void OnParamChange(int paramIdx, iplug::EParamSource source, int sampleOffset) override;
     void ProcessBlock(iplug::sample** inputs, iplug::sample** outputs, int nFrames) override;
     void OnReset() override;
+#if ORVAT_TESTGAIN_EDITOR
+    // A one-control editor: a bar for Level that a click or drag sets.
+    iplug::IGraphics* CreateGraphics() override;
+    void LayoutUI(iplug::IGraphics* graphics) override;
+#endif
 
-    int ResetCount() const { return mResetCount.load(); }
+    int ResetCount() const {
+        return mResetCount.load();
+    }
 
 private:
     // The gain factor of the values in effect.

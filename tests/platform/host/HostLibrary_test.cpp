@@ -106,7 +106,16 @@ TEST_F(TestPluginTest, OneObjectServesEveryInterface) {
     p = reinterpret_cast<void*>(1);
     EXPECT_EQ(component->queryInterface(IPlugView::iid.bytes, &p), kNoInterface);
     EXPECT_EQ(p, nullptr);
-    EXPECT_EQ(plugin->Controller()->createView(kViewTypeEditor), nullptr);
+    // Only the editor view exists, and only where the editor window does.
+    EXPECT_EQ(plugin->Controller()->createView("no-such-view"), nullptr);
+    IPlugView* view = plugin->Controller()->createView(kViewTypeEditor);
+#ifdef _WIN32
+    EXPECT_EQ(view, nullptr);
+#else
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->isPlatformTypeSupported("X11EmbedWindowID"), kResultTrue);
+    view->release();
+#endif
 }
 
 TEST_F(TestPluginTest, InstanceLivesUntilTheLastRelease) {

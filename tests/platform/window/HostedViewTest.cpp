@@ -1,9 +1,9 @@
 // A plug-in module's editor as a Linux host opens it: the host library loads
 // the bundle across the module boundary, asks the controller for its view,
 // and this harness gives it a parent window, a frame and a run loop, opens and
-// closes it, clicks into it and keeps a screenshot. The test plug-in has no
-// editor yet, so today the test ends where the view would begin; the same
-// steps serve any bundle whose controller offers a view.
+// closes it, clicks into it and keeps a screenshot. The test plug-in's editor
+// is one bar for its Level parameter; the same steps serve any bundle whose
+// controller offers a view.
 
 #include "TestHost.h"
 #include "XUser.h"
@@ -58,9 +58,13 @@ TEST(HostedView, TheModulesEditorOpensInAHostWindow) {
     ASSERT_EQ(view->attached(reinterpret_cast<void*>(parent), "X11EmbedWindowID"), vst3::kResultOk);
     loop.RunFor(300);
     {
+        // Level starts at 1 of 0..2 on a square-law curve: the bar is filled to
+        // sqrt(0.5) of its width.
         XUser look;
         const Screenshot shot = look.Grab(0, 0, size.getWidth(), size.getHeight());
         shot.WritePNG(std::string(ORVAT_WINDOW_TEST_OUTPUT) + "/hosted-editor.png");
+        EXPECT_EQ(shot.At(40, 40), 0xF0A028u);
+        EXPECT_EQ(shot.At(170, 40), 0x1E1E28u);
     }
     std::atomic<bool> done{false};
     std::thread user([&] {
@@ -71,6 +75,22 @@ TEST(HostedView, TheModulesEditorOpensInAHostWindow) {
     loop.RunUntil([&] { return done.load(); });
     user.join();
     loop.RunFor(100);
+
+    // The click in the middle of the bar is one host edit of Level to 0.5.
+    using Kind = vst3host::ComponentHandler::Kind;
+    const auto& calls = plugin->Handler().calls;
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(calls.front().kind, Kind::Begin);
+    EXPECT_EQ(calls.back().kind, Kind::End);
+    bool performed = false;
+    for (const auto& call : calls) {
+        EXPECT_EQ(call.id, static_cast<vst3::ParamID>(TestGain::kLevel));
+        if (call.kind == Kind::Perform) {
+            EXPECT_NEAR(call.value, 0.5, 0.01);
+            performed = true;
+        }
+    }
+    EXPECT_TRUE(performed);
     EXPECT_EQ(view->removed(), vst3::kResultOk);
     view->setFrame(nullptr);
     view->release();
