@@ -49,7 +49,11 @@ function(orvat_add_vst3_bundle target)
     target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++)
   else()
     get_property(map GLOBAL PROPERTY ORVAT_VST3_VERSION_SCRIPT)
-    target_link_options(${target} PRIVATE -Wl,--version-script=${map} -Wl,-z,defs)
+    # nodelete: the drawing libraries under the editor (GLib's type system
+    # among them) cannot be unloaded safely; a host that closes and reopens
+    # the module would meet their stale registrations. The module stays
+    # mapped once loaded, so they stay too.
+    target_link_options(${target} PRIVATE -Wl,--version-script=${map} -Wl,-z,defs -Wl,-z,nodelete)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${map})
   endif()
 
