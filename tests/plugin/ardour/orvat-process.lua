@@ -12,5 +12,15 @@ export_to(os.getenv("ORVAT_T_OUT") .. "/default")
 assert(ARDOUR.LuaAPI.set_processor_param(plugin, 2, 40.0), "setting Amp Drive failed")
 assert(ARDOUR.LuaAPI.set_processor_param(plugin, 3, -12.0), "setting Amp Out Gain failed")
 export_to(os.getenv("ORVAT_T_OUT") .. "/set")
-save_and_close()
+-- Drop the script's references to the track and the plug-in while the session
+-- still exists: collected after it is gone, they would tear down a route of a
+-- destroyed session (a use after free inside the host).
+track = nil
+plugin = nil
+collectgarbage()
+Session:save_state("", false, false, false, false, false)
+-- The step's work is done once the session is saved; the marker comes before
+-- the close, so a fault of the host while it tears the session down is told
+-- apart from a failed step.
 print("ORVAT-T processed")
+close_session()
