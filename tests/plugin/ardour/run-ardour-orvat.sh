@@ -41,7 +41,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/home" "$work/config/ardour7/export" "$work/cache" "$work/vst3" "$work/out" "$work/data"
 # The plug-in's own files (settings, presets) go to a folder of the test.
 export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache XDG_DATA_HOME=$work/data
-export ORVAT_T_DIR=$harness ORVAT_T_SESSION=$work/session ORVAT_T_OUT=$work/out
+export ORVAT_T_DIR=$harness ORVAT_T_HERE=$here ORVAT_T_SESSION=$work/session ORVAT_T_OUT=$work/out
 
 cat > "$work/config/ardour7/config" <<XML
 <?xml version="1.0" encoding="UTF-8"?>
@@ -70,24 +70,34 @@ cat > "$work/config/ardour7/export/orvat-test.preset" <<XML
 </ExportPreset>
 XML
 
+# Ardour 7.3's Lua session tool now and then corrupts its own heap around an
+# export or a save and aborts (the plug-in layer's harness sees it too, also
+# with the host's own plug-ins). A step that dies by a signal is run again
+# from the session as it was before the step; any other failure fails the
+# test, except in the recording, which holds no plug-in and depends on the
+# dummy backend's timing.
+attempts=6
 host_faults=0
-run_step() { # run_step <script path> <marker>
-    local script=$1 marker=$2 log="$work/$(basename "$1").log"
-    local status=0
-    timeout 180 ardour7-lua "$script" >"$log" 2>&1 </dev/null || status=$?
-    if ! grep -q "$marker" "$log"; then
-        tail -n 30 "$log" >&2
-        fail "$(basename "$script") stopped early (exit status $status; 124: timed out; log tail above)"
-    fi
-    # Ardour 7.3's Lua session host at times faults in its own teardown of a
-    # closed session (a heap error in its export channels, after the step's
-    # work and its marker); that is reported, and the checks below decide.
-    if [ $status -ne 0 ]; then
-        [ $status -eq 124 ] && fail "$(basename "$script") hung after its work (timed out)"
-        echo "ardour test: note: the host exited with status $status while closing the session after $(basename "$script") had finished"
-        grep -E "double free|corruption|invalid" "$log" | head -n 2
+run_step() { # run_step <script path> <marker> [any]: "any" retries every failure
+    local script=$1 marker=$2 retry=${3:-signal} log="$work/$(basename "$1").log" status attempt
+    rm -rf "$work/session.before"
+    [ -d "$work/session" ] && cp -a "$work/session" "$work/session.before"
+    for attempt in $(seq 1 $attempts); do
+        status=0
+        timeout 180 ardour7-lua "$script" >"$log" 2>&1 </dev/null || status=$?
+        if [ $status -eq 0 ] && grep -q "$marker" "$log"; then return 0; fi
+        if { [ "$retry" != any ] && { [ $status -le 128 ] || [ $status -eq 124 ]; }; } ||
+            [ $attempt -eq $attempts ]; then
+            tail -n 30 "$log" >&2
+            [ $status -eq 124 ] && fail "$(basename "$script") timed out (log tail above)"
+            fail "$(basename "$script") failed with status $status (log tail above)"
+        fi
+        echo "ardour test: note: $(basename "$script") ended with status $status on attempt" \
+            "$attempt ($(grep -m 1 -E '^Error:|corruption|free\(\)' "$log" || echo 'no message')); running it again"
         host_faults=$((host_faults + 1))
-    fi
+        rm -rf "$work/session"
+        [ -d "$work/session.before" ] && cp -a "$work/session.before" "$work/session"
+    done
 }
 
 # 1. The scan (the scanner skips bundles newer than its cache: make them old).
@@ -100,7 +110,7 @@ check "the scanner found Orvat" grep -q "Found Plugin: Orvat" "$work/scan.log"
 
 # 2. A recorded take replaced by the test signal: 0.25 s of silence, then a
 #    997 Hz sine at amplitude 0.5.
-run_step "$harness/record.lua" "ORVAT-T recorded"
+run_step "$harness/record.lua" "ORVAT-T recorded" any
 take=$(find "$work/session/interchange" -name '*.wav' | head -n 1)
 [ -f "$take" ] || fail "the recording left no WAV file"
 frames=$(soxi -s "$take" 2>/dev/null)
@@ -112,9 +122,11 @@ sed -i 's/fade-in-active="1"/fade-in-active="0"/g; s/fade-out-active="1"/fade-ou
     "$work/session/t.ardour"
 export ORVAT_T_FRAMES=$frames
 
-# 3. Orvat on the track, exports with default and host-set parameters, save.
+# 3. The reference: Orvat at its defaults.
+run_step "$here/orvat-reference.lua" "ORVAT-T referenced"
+# 4. Orvat with Amp Drive and Amp Out Gain set from the host, export, save.
 run_step "$here/orvat-process.lua" "ORVAT-T processed"
-# 4. Reload and export again.
+# 5. Reload and export again.
 run_step "$here/orvat-reload.lua" "ORVAT-T exported"
 grep "ORVAT-T reloaded" "$work/orvat-reload.lua.log"
 
@@ -130,14 +142,14 @@ near() { # near <a> <b> <tolerance>
 apart() { # apart <a> <b> <at least>
     awk -v a="$1" -v b="$2" -v t="$3" 'BEGIN { exit !(a != "nan" && b != "nan" && ((a - b) >= t || (b - a) >= t)) }'
 }
-default_db=$(level "$work/out/default")
+default_db=$(level "$work/out/reference")
 set_db=$(level "$work/out/set")
 reloaded_db=$(level "$work/out/reloaded")
-echo "ardour test: levels (dB RMS): default $default_db, set $set_db, reloaded $reloaded_db"
+echo "ardour test: levels (dB RMS): reference $default_db, set $set_db, reloaded $reloaded_db"
 check "audio passes through Orvat" awk -v d="$default_db" 'BEGIN { exit !(d != "nan" && d > -40 && d < 6) }'
 check "Amp Drive and Amp Out Gain set from the host change the audio" apart "$set_db" "$default_db" 3
 check "the state survives save and reload" near "$reloaded_db" "$set_db" 0.05
 check "the reloaded parameters read back" grep -q "Drive=40.00 OutGain=-12.00" "$work/orvat-reload.lua.log"
 
-echo "$passed passed, $failed failed${host_faults:+ ($host_faults host faults while closing sessions)}"
+echo "$passed passed, $failed failed ($host_faults host runs repeated)"
 [ $failed -eq 0 ]
