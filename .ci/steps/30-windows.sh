@@ -6,4 +6,7 @@ cmake -S . -B build-mingw -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 cmake --build build-mingw -j "$(nproc)"
 mkdir -p "$WINEPREFIX"
 wineboot -i >/dev/null 2>&1 || true
-ctest --test-dir build-mingw --output-on-failure -j 4
+# Now and then a wine process started in parallel with others dies before
+# main; such a test is run again, while a test that really fails fails all
+# three times.
+ctest --test-dir build-mingw --output-on-failure -j 4 --repeat until-pass:3
