@@ -265,8 +265,13 @@ void VuskFx::ProcessStretch(float** in, float** out, int nChannels, int pos, int
         const bool capture = captureEnabled.load() != 0;
         if (capture) WriteCaptureRing(ampInCapture, captureWritePos.load(), work, nChannels, n);
         const AmpCoefs k{a, mCoef10, mCoef100};
-        for (int c = 0; c < nChannels; ++c)
-            ShapeAmpChannel(channels[c].amp, stageParams[c], mTargets[c], mAmpDc[c], k, work[c], n);
+        const int c1 = nChannels - 1; // mono runs channel 0 in both lanes
+        AmpState* ampStates[2] = {&channels[0].amp, &channels[c1].amp};
+        float* stages[2] = {stageParams[0], stageParams[c1]};
+        const float* targets[2] = {mTargets[0], mTargets[c1]};
+        const float dcs[2] = {mAmpDc[0], mAmpDc[c1]};
+        float* bufs[2] = {work[0], work[c1]};
+        ShapeAmpChannels(ampStates, stages, targets, dcs, k, bufs, n);
         if (capture) {
             WriteCaptureRing(ampOutCapture, captureWritePos.load(), work, nChannels, n);
             captureWritePos = captureWritePos.load() + n;
