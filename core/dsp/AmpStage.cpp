@@ -34,62 +34,70 @@ float Soft(float v) noexcept {
     return v / (std::fabs(v) + 1.0f);
 }
 
-// The shaper's constants for one hardness, fold and rectify setting.
-struct ShaperShape {
-    float key[3]; // the stage values they were made from
-    double m, A, B, C, D, mm, phi, rect, oddSign;
-    bool fold, rectify; // terms that vanish at 0 are skipped
+// The shaper's constants for the two lanes of a stretch (the channels).
+struct ShapeLanes {
+    float key[3][2]; // hardness, fold², rectify of each lane they were made from
+    D2 m, A, B, C, D, mm, phi, rect, oddSign;
+    bool fold, rectify; // some lane has the term
 };
 
-void MakeShape(const float* stage, ShaperShape& s) noexcept {
-    s.key[0] = stage[kHardness];
-    s.key[1] = stage[kFold];
-    s.key[2] = stage[kRectify];
-    const double hc = stage[kHardness];
-    const double fold2 = stage[kFold];
-    s.rect = stage[kRectify];
-    s.phi = fold2 * fold2 * fold2;
+void MakeShapeLanes(F4 hardness, F4 fold2, F4 rectify, ShapeLanes& s) noexcept {
+    for (int c = 0; c < 2; ++c) {
+        s.key[0][c] = hardness[c];
+        s.key[1][c] = fold2[c];
+        s.key[2][c] = rectify[c];
+    }
+    const D2 hc = LowToDouble(hardness);
+    const D2 f2 = LowToDouble(fold2);
+    s.rect = LowToDouble(rectify);
+    s.phi = f2 * f2 * f2;
     s.m = 1.0 - hc;
-    const double K = s.m + 3.0;
-    const double invK = 1.0 / K;
-    s.mm = std::min(s.m, 1.0);
+    const D2 K = s.m + 3.0;
+    const D2 invK = 1.0 / K;
+    s.mm = Min(s.m, Splat2(1.0));
     s.A = (s.m + 4.5) * invK * invK;
     s.B = ((s.m + 9.0) * s.m + 27.0) * invK * invK * invK;
-    s.C = K * K * K * K * (6.0 / 81.0); // 6/(3/K)⁴
+    s.C = K * K * K * K * (6.0 / 81.0);
     s.D = 2.0 / (1.0 - s.B);
     s.oddSign = 2.0 * s.rect - 1.0;
-    s.fold = s.phi != 0.0;
-    s.rectify = s.rect != 0.0;
+    s.fold = s.phi[0] != 0.0 || s.phi[1] != 0.0;
+    s.rectify = s.rect[0] != 0.0 || s.rect[1] != 0.0;
+}
+
+bool SameShapeLanes(const ShapeLanes& s, F4 hardness, F4 fold2, F4 rectify) noexcept {
+    return s.key[0][0] == hardness[0] && s.key[1][0] == fold2[0] && s.key[2][0] == rectify[0] &&
+           s.key[0][1] == hardness[1] && s.key[1][1] == fold2[1] && s.key[2][1] == rectify[1];
 }
 
 // Second antiderivative of the transfer curve at the three points x − h, x,
-// x + h, combined into the second difference over h².
-float Shape(const ShaperShape& s, float x, float h) noexcept {
-    const float p[3] = {x - h, x, x + h};
-    double a[3], e[3], F[3];
-    // Branch-free passes over the three points, so that they run side by side.
+// x + h, combined into the second difference over h², on lanes 0 and 1 (the
+// result repeats them in lanes 2 and 3).
+// A term whose amount is 0 in one lane adds exactly nothing there.
+F4 ShapeBothLanes(const ShapeLanes& s, F4 x, F4 h) noexcept {
+    const F4 pf[3] = {x - h, x, x + h};
+    D2 F[3];
     for (int k = 0; k < 3; ++k) {
-        a[k] = std::fabs(static_cast<double>(p[k]));
-        e[k] = std::max(a[k] - 1.0, 0.0);
-        const double lo = std::min(a[k], 1.0);
-        const double e2 = e[k] * e[k];
-        // lo³/(2·m·lo + 6) + e³/(D·e + C) over one common denominator.
-        const double d1 = 2.0 * s.m * lo + 6.0;
-        const double d2 = s.D * e[k] + s.C;
-        F[k] = (lo * lo * lo * d2 + e2 * e[k] * d1) / (d1 * d2) + s.A * e[k] + 0.5 * s.B * e2;
+        const D2 p = LowToDouble(pf[k]);
+        const D2 a = Abs(p);
+        const D2 e = Max(a - 1.0, Splat2(0.0));
+        const D2 lo = Min(a, Splat2(1.0));
+        const D2 e2 = e * e;
+        const D2 d1 = 2.0 * s.m * lo + 6.0;
+        const D2 d2 = s.D * e + s.C;
+        D2 f = (lo * lo * lo * d2 + e2 * e * d1) / (d1 * d2) + s.A * e + 0.5 * s.B * e2;
+        if (s.fold)
+            f +=
+                -s.phi * e2 * e2 / ((((e + 1.0) * (8.0 * s.m + 1.0) + e2) * 2.0 * s.phi) + e + 1.0);
+        f *= Select(p < 0.0, s.oddSign, Splat2(1.0));
+        if (s.rectify) f += -s.rect * s.mm * a * a * a / (6.0 * (s.mm + a));
+        F[k] = f;
     }
-    // Fold's and rectify's terms are exactly zero when their amounts are.
-    if (s.fold)
-        for (int k = 0; k < 3; ++k) {
-            const double e2 = e[k] * e[k];
-            F[k] += -s.phi * e2 * e2 /
-                    ((((e[k] + 1.0) * (8.0 * s.m + 1.0) + e2) * 2.0 * s.phi) + e[k] + 1.0);
-        }
-    for (int k = 0; k < 3; ++k) F[k] *= p[k] < 0.0f ? s.oddSign : 1.0;
-    if (s.rectify)
-        for (int k = 0; k < 3; ++k)
-            F[k] += -s.rect * s.mm * a[k] * a[k] * a[k] / (6.0 * (s.mm + a[k]));
-    return static_cast<float>((F[0] + F[2] - 2.0 * F[1]) / static_cast<double>(h * h));
+    return DoubleToLow((F[0] + F[2] - 2.0 * F[1]) / LowToDouble(h * h));
+}
+
+// Lanes 0 and 1 from two channels' values, repeated in lanes 2 and 3.
+inline F4 Pair(float a, float b) noexcept {
+    return F4{a, b, a, b};
 }
 
 } // namespace
@@ -99,9 +107,9 @@ void AmpState::Clear() noexcept {
 }
 
 float EvalAmpShaper(float x, float h, const float* stage) noexcept {
-    ShaperShape shape;
-    MakeShape(stage, shape);
-    return Shape(shape, x, h);
+    ShapeLanes shape;
+    MakeShapeLanes(Splat4(stage[kHardness]), Splat4(stage[kFold]), Splat4(stage[kRectify]), shape);
+    return ShapeBothLanes(shape, Splat4(x), Splat4(h))[0];
 }
 
 float ComputeAmpTargets(const AmpTargetInput& in, const AmpState& state, float* T,
@@ -163,74 +171,6 @@ void DesignAmpEmphasis(FilterSection& pre, FilterSection& post, const float* T,
     post.DesignPeak(T[kCenter], std::exp(Gp * kDbToGain), Q, std::exp(-Gp / k * kDbToGain), 0.0f,
                     jump);
 }
-
-namespace {
-
-// The shaper's constants for the two lanes of a stretch (the channels).
-struct ShapeLanes {
-    float key[3][2]; // hardness, fold², rectify of each lane they were made from
-    D2 m, A, B, C, D, mm, phi, rect, oddSign;
-    bool fold, rectify; // some lane has the term
-};
-
-void MakeShapeLanes(F4 hardness, F4 fold2, F4 rectify, ShapeLanes& s) noexcept {
-    for (int c = 0; c < 2; ++c) {
-        s.key[0][c] = hardness[c];
-        s.key[1][c] = fold2[c];
-        s.key[2][c] = rectify[c];
-    }
-    const D2 hc = LowToDouble(hardness);
-    const D2 f2 = LowToDouble(fold2);
-    s.rect = LowToDouble(rectify);
-    s.phi = f2 * f2 * f2;
-    s.m = 1.0 - hc;
-    const D2 K = s.m + 3.0;
-    const D2 invK = 1.0 / K;
-    s.mm = Min(s.m, Splat2(1.0));
-    s.A = (s.m + 4.5) * invK * invK;
-    s.B = ((s.m + 9.0) * s.m + 27.0) * invK * invK * invK;
-    s.C = K * K * K * K * (6.0 / 81.0);
-    s.D = 2.0 / (1.0 - s.B);
-    s.oddSign = 2.0 * s.rect - 1.0;
-    s.fold = s.phi[0] != 0.0 || s.phi[1] != 0.0;
-    s.rectify = s.rect[0] != 0.0 || s.rect[1] != 0.0;
-}
-
-bool SameShapeLanes(const ShapeLanes& s, F4 hardness, F4 fold2, F4 rectify) noexcept {
-    return s.key[0][0] == hardness[0] && s.key[1][0] == fold2[0] && s.key[2][0] == rectify[0] &&
-           s.key[0][1] == hardness[1] && s.key[1][1] == fold2[1] && s.key[2][1] == rectify[1];
-}
-
-// The shaper of Shape on lanes 0 and 1 (the result repeats them in 2 and 3).
-// A term whose amount is 0 in one lane adds exactly nothing there.
-F4 ShapeBothLanes(const ShapeLanes& s, F4 x, F4 h) noexcept {
-    const F4 pf[3] = {x - h, x, x + h};
-    D2 F[3];
-    for (int k = 0; k < 3; ++k) {
-        const D2 p = LowToDouble(pf[k]);
-        const D2 a = Abs(p);
-        const D2 e = Max(a - 1.0, Splat2(0.0));
-        const D2 lo = Min(a, Splat2(1.0));
-        const D2 e2 = e * e;
-        const D2 d1 = 2.0 * s.m * lo + 6.0;
-        const D2 d2 = s.D * e + s.C;
-        D2 f = (lo * lo * lo * d2 + e2 * e * d1) / (d1 * d2) + s.A * e + 0.5 * s.B * e2;
-        if (s.fold)
-            f +=
-                -s.phi * e2 * e2 / ((((e + 1.0) * (8.0 * s.m + 1.0) + e2) * 2.0 * s.phi) + e + 1.0);
-        f *= Select(p < 0.0, s.oddSign, Splat2(1.0));
-        if (s.rectify) f += -s.rect * s.mm * a * a * a / (6.0 * (s.mm + a));
-        F[k] = f;
-    }
-    return DoubleToLow((F[0] + F[2] - 2.0 * F[1]) / LowToDouble(h * h));
-}
-
-// Lanes 0 and 1 from two channels' values, repeated in lanes 2 and 3.
-inline F4 Pair(float a, float b) noexcept {
-    return F4{a, b, a, b};
-}
-
-} // namespace
 
 void ShapeAmpChannel(AmpState& state, float* stage, const float* targets, float dc,
                      const AmpCoefs& k, float* x, int n) noexcept {
