@@ -172,18 +172,11 @@ void DesignAmpEmphasis(FilterSection& pre, FilterSection& post, const float* T,
                     jump);
 }
 
-void ShapeAmpChannel(AmpState& state, float* stage, const float* targets, float dc,
-                     const AmpCoefs& k, float* x, int n) noexcept {
-    AmpState* states[2] = {&state, &state};
-    float* stages[2] = {stage, stage};
-    const float* T[2] = {targets, targets};
-    const float dcs[2] = {dc, dc};
-    float* bufs[2] = {x, x};
-    ShapeAmpChannels(states, stages, T, dcs, k, bufs, n);
-}
+namespace {
 
-void ShapeAmpChannels(AmpState* const* states, float* const* stages, const float* const* targets,
-                      const float* dc, const AmpCoefs& k, float* const* x, int n) noexcept {
+template <bool kWithDynamics>
+void ShapeInLanes(AmpState* const* states, float* const* stages, const float* const* targets,
+                  const float* dc, const AmpCoefs& k, float* const* x, int n) noexcept {
     const float a = k.glide;
     AmpState& s0 = *states[0];
     AmpState& s1 = *states[1];
@@ -214,9 +207,6 @@ void ShapeAmpChannels(AmpState* const* states, float* const* stages, const float
     F4 powerDev = Pair(s0.powerDev, s1.powerDev), powerLow = Pair(s0.powerLow, s1.powerLow);
     F4 corrYU = Pair(s0.corrYU, s1.corrYU), powerU = Pair(s0.powerU, s1.powerU);
 
-    // Dynamics off everywhere in this stretch: the power is exactly 1.
-    const bool dynamics = ST0[kDynamics] != 0.0f || T0[kDynamics] != 0.0f ||
-                          ST1[kDynamics] != 0.0f || T1[kDynamics] != 0.0f;
     // The shape's constants change only while hardness, fold or rectify glide.
     ShapeLanes shape;
     F4& hardness = st[kHardness - kBias];
@@ -244,7 +234,7 @@ void ShapeAmpChannels(AmpState* const* states, float* const* stages, const float
         envSlow += (envFast - envSlow) * c100;
 
         F4 p = Splat4(1.0f);
-        if (dynamics) {
+        if constexpr (kWithDynamics) {
             const F4 base = 4.0f * envFast + 1e-9f;
             p = Pair(std::pow(base[0], dyn[0]), std::pow(base[1], dyn[1]));
         }
@@ -279,7 +269,9 @@ void ShapeAmpChannels(AmpState* const* states, float* const* stages, const float
         const F4 sgn = Select(r > Splat4(0.0f), Splat4(1.0f), Splat4(-1.0f));
         const F4 L = (sgn * Max(ar - 1.0f, Splat4(0.0f)) + r) / Max(ar, Splat4(1.0f));
 
-        const F4 out = in + (L * outGain / p - in) * amount;
+        // Without dynamics p is exactly 1 and the division changes nothing.
+        const F4 gained = kWithDynamics ? L * outGain / p : L * outGain;
+        const F4 out = in + (gained - in) * amount;
         x0[i] = out[0];
         x1[i] = out[1];
     }
@@ -304,6 +296,29 @@ void ShapeAmpChannels(AmpState* const* states, float* const* stages, const float
         s.corrYU = corrYU[c];
         s.powerU = powerU[c];
     }
+}
+
+} // namespace
+
+void ShapeAmpChannels(AmpState* const* states, float* const* stages, const float* const* targets,
+                      const float* dc, const AmpCoefs& k, float* const* x, int n) noexcept {
+    // Dynamics off everywhere in this stretch: the power is exactly 1.
+    const bool dynamics = stages[0][kDynamics] != 0.0f || targets[0][kDynamics] != 0.0f ||
+                          stages[1][kDynamics] != 0.0f || targets[1][kDynamics] != 0.0f;
+    if (dynamics)
+        ShapeInLanes<true>(states, stages, targets, dc, k, x, n);
+    else
+        ShapeInLanes<false>(states, stages, targets, dc, k, x, n);
+}
+
+void ShapeAmpChannel(AmpState& state, float* stage, const float* targets, float dc,
+                     const AmpCoefs& k, float* x, int n) noexcept {
+    AmpState* states[2] = {&state, &state};
+    float* stages[2] = {stage, stage};
+    const float* T[2] = {targets, targets};
+    const float dcs[2] = {dc, dc};
+    float* bufs[2] = {x, x};
+    ShapeAmpChannels(states, stages, T, dcs, k, bufs, n);
 }
 
 void BlockAmpDc(AmpState* const* states, float* const* x, int nChannels, int n, float g,

@@ -1,6 +1,7 @@
 #include "core/dsp/FilterSection.h"
 
 #include "core/dsp/DspMath.h"
+#include "core/dsp/SimdLanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,6 +66,47 @@ void Run(FilterSection& s, float* const* io, const float* in0, int n) noexcept {
     }
 }
 
+// Two channels without the level follower in vector lanes: channel 0
+// through section a with its state ia, channel 1 through b with its state ib
+// (the same section twice for a stereo section). Each lane computes what Run
+// computes for its channel.
+void RunTwoInLanes(FilterSection& a, int ia, FilterSection& b, int ib, float* x0, float* x1,
+                   int n) noexcept {
+    float da[6], db[6];
+    RampIncrements(a, n, da);
+    RampIncrements(b, n, db);
+    F4 k[6], d[6];
+    for (int j = 0; j < 6; ++j) {
+        k[j] = F4{a.coef[j], b.coef[j], a.coef[j], b.coef[j]};
+        d[j] = F4{da[j], db[j], da[j], db[j]};
+    }
+    F4 st = F4{a.state[ia][0], b.state[ib][0], a.state[ia][0], b.state[ib][0]};
+    F4 vb = F4{a.state[ia][1], b.state[ib][1], a.state[ia][1], b.state[ib][1]};
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < 6; ++j) k[j] += d[j];
+        const F4 x = F4{x0[i], x1[i], x0[i], x1[i]};
+        const F4 v0 = vb;
+        const F4 v = k[1] * v0 + (x - st);
+        st += k[0] * v;
+        vb = v;
+        const F4 y = k[3] * st + k[4] * v + k[5] * v0;
+        x0[i] = y[0];
+        x1[i] = y[1];
+    }
+    for (int j = 0; j < 6; ++j) {
+        a.coef[j] = k[j][0];
+        b.coef[j] = k[j][1];
+    }
+    a.state[ia][0] = st[0];
+    a.state[ia][1] = vb[0];
+    b.state[ib][0] = st[1];
+    b.state[ib][1] = vb[1];
+}
+
+bool HasLevel(const FilterSection& s) noexcept {
+    return !(s.coef[2] == 0.0f && s.target[2] == 0.0f);
+}
+
 template <int kChannels>
 void RunSection(FilterSection& s, float* const* io, const float* in0, int n) noexcept {
     if (n < 1) return;
@@ -106,12 +148,20 @@ void FilterSection::ProcessMono(const float* in, float* out, int n) noexcept {
 }
 
 void FilterSection::ProcessStereo(float* left, float* right, int n) noexcept {
+    if (n > 0 && !HasLevel(*this)) {
+        RunTwoInLanes(*this, 0, *this, 1, left, right, n);
+        return;
+    }
     float* io[2] = {left, right};
     RunSection<2>(*this, io, left, n);
 }
 
 void FilterSection::ProcessPair(float** buf, int nChannels, int n,
                                 FilterSection* pair[2]) noexcept {
+    if (nChannels > 1 && n > 0 && !HasLevel(*pair[0]) && !HasLevel(*pair[1])) {
+        RunTwoInLanes(*pair[0], 0, *pair[1], 0, buf[0], buf[1], n);
+        return;
+    }
     pair[0]->ProcessMono(buf[0], buf[0], n);
     if (nChannels > 1) pair[1]->ProcessMono(buf[1], buf[1], n);
 }
