@@ -107,6 +107,48 @@ bool HasLevel(const FilterSection& s) noexcept {
     return !(s.coef[2] == 0.0f && s.target[2] == 0.0f);
 }
 
+// kCount stereo sections one after another, sample by sample, both channels
+// in vector lanes. Each section's recursion is a short chain of dependent
+// operations; running the sections together lets the chains overlap instead
+// of each section waiting on its own. Per section the lanes compute what
+// RunTwoInLanes computes.
+template <int kCount>
+void RunChainInLanes(FilterSection* const* sections, float* x0, float* x1, int n) noexcept {
+    F4 k[kCount][6], d[kCount][6], st[kCount], vb[kCount];
+    for (int s = 0; s < kCount; ++s) {
+        const FilterSection& f = *sections[s];
+        float ds[6];
+        RampIncrements(f, n, ds);
+        for (int j = 0; j < 6; ++j) {
+            k[s][j] = Splat4(f.coef[j]);
+            d[s][j] = Splat4(ds[j]);
+        }
+        st[s] = F4{f.state[0][0], f.state[1][0], f.state[0][0], f.state[1][0]};
+        vb[s] = F4{f.state[0][1], f.state[1][1], f.state[0][1], f.state[1][1]};
+    }
+    for (int i = 0; i < n; ++i) {
+        F4 x = F4{x0[i], x1[i], x0[i], x1[i]};
+        for (int s = 0; s < kCount; ++s) {
+            for (int j = 0; j < 6; ++j) k[s][j] += d[s][j];
+            const F4 v0 = vb[s];
+            const F4 v = k[s][1] * v0 + (x - st[s]);
+            st[s] += k[s][0] * v;
+            vb[s] = v;
+            x = k[s][3] * st[s] + k[s][4] * v + k[s][5] * v0;
+        }
+        x0[i] = x[0];
+        x1[i] = x[1];
+    }
+    for (int s = 0; s < kCount; ++s) {
+        FilterSection& f = *sections[s];
+        for (int j = 0; j < 6; ++j) f.coef[j] = k[s][j][0];
+        for (int c = 0; c < 2; ++c) {
+            f.state[c][0] = st[s][c];
+            f.state[c][1] = vb[s][c];
+        }
+    }
+}
+
 template <int kChannels>
 void RunSection(FilterSection& s, float* const* io, const float* in0, int n) noexcept {
     if (n < 1) return;
@@ -164,6 +206,44 @@ void FilterSection::ProcessPair(float** buf, int nChannels, int n,
     }
     pair[0]->ProcessMono(buf[0], buf[0], n);
     if (nChannels > 1) pair[1]->ProcessMono(buf[1], buf[1], n);
+}
+
+void FilterSection::ProcessChain(FilterSection* const* sections, int count, float** buf,
+                                 int nChannels, int n) noexcept {
+    bool level = false;
+    for (int s = 0; s < count; ++s) level = level || HasLevel(*sections[s]);
+    if (nChannels < 2 || level || n < 1 || count > kMaxChain) {
+        for (int s = 0; s < count; ++s) sections[s]->Process(buf, nChannels, n);
+        return;
+    }
+    switch (count) {
+    case 0:
+        break;
+    case 1:
+        RunChainInLanes<1>(sections, buf[0], buf[1], n);
+        break;
+    case 2:
+        RunChainInLanes<2>(sections, buf[0], buf[1], n);
+        break;
+    case 3:
+        RunChainInLanes<3>(sections, buf[0], buf[1], n);
+        break;
+    case 4:
+        RunChainInLanes<4>(sections, buf[0], buf[1], n);
+        break;
+    case 5:
+        RunChainInLanes<5>(sections, buf[0], buf[1], n);
+        break;
+    case 6:
+        RunChainInLanes<6>(sections, buf[0], buf[1], n);
+        break;
+    case 7:
+        RunChainInLanes<7>(sections, buf[0], buf[1], n);
+        break;
+    default:
+        RunChainInLanes<8>(sections, buf[0], buf[1], n);
+        break;
+    }
 }
 
 void FilterSection::ApplyMagnitude(const float* freqs, float* gains, int n,

@@ -233,8 +233,11 @@ void VuskFx::ProcessStretch(float** in, float** out, int nChannels, int pos, int
     const float on = S[kFilterOn];
     bool residue = false;
     if (on > 1e-9f) {
-        for (int i = 0; i < mLowSections; ++i) ch0.lowCut.sections[i].Process(work, nChannels, n);
-        for (int i = 0; i < mHighSections; ++i) ch0.highCut.sections[i].Process(work, nChannels, n);
+        FilterSection* cuts[2 * kMaxCutSections];
+        int count = 0;
+        for (int i = 0; i < mLowSections; ++i) cuts[count++] = &ch0.lowCut.sections[i];
+        for (int i = 0; i < mHighSections; ++i) cuts[count++] = &ch0.highCut.sections[i];
+        FilterSection::ProcessChain(cuts, count, work, nChannels, n);
         if (1.0f - on > 1e-6f) {
             const float v0 = 1.0f - ST0[kFilterOn];
             const float dv = ((1.0f - on) - v0) / static_cast<float>(n);
@@ -292,9 +295,8 @@ void VuskFx::ProcessStretch(float** in, float** out, int nChannels, int pos, int
             channels[c].cabinet.rate = a;
             channels[c].cabinet.Process(work[c], work[c], n);
         }
-        ch0.speakerLow.Process(work, nChannels, n);
-        ch0.speakerMid.Process(work, nChannels, n);
-        ch0.speakerHigh.Process(work, nChannels, n);
+        FilterSection* speaker[3] = {&ch0.speakerLow, &ch0.speakerMid, &ch0.speakerHigh};
+        FilterSection::ProcessChain(speaker, 3, work, nChannels, n);
     }
 
     // The filtered-out part returns after amp and speaker, unprocessed.
