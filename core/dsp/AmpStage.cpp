@@ -73,7 +73,7 @@ bool SameShapeLanes(const ShapeLanes& s, F4 hardness, F4 fold2, F4 rectify) noex
 // x + h, combined into the second difference over h², on lanes 0 and 1 (the
 // result repeats them in lanes 2 and 3).
 // A term whose amount is 0 in one lane adds exactly nothing there.
-F4 ShapeBothLanes(const ShapeLanes& s, F4 x, F4 h) noexcept {
+ORVAT_ALWAYS_INLINE F4 ShapeBothLanes(const ShapeLanes& s, F4 x, F4 h) noexcept {
     const F4 pf[3] = {x - h, x, x + h};
     D2 F[3];
     for (int k = 0; k < 3; ++k) {

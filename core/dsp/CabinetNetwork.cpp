@@ -192,16 +192,22 @@ void RunNetworkInLanes(CabinetNetwork& net, const float* in, float* out, int n) 
         tap.w3 = 0.166666f * t3;
         return tap;
     };
+    // Each line's four ring samples around its tap, gathered into lanes by
+    // position (the spare lanes repeat line 0).
     auto read = [mask](float* const* rings, const Taps& tap) {
-        F4 g0 = Splat4(0.0f), g1 = g0, g2 = g0, g3 = g0;
-        for (int l = 0; l < kLines; ++l) {
-            const float* ring = rings[l];
-            const int i = tap.i[l];
-            g0[l] = ring[(i - 1) & mask];
-            g1[l] = ring[i & mask];
-            g2[l] = ring[(i + 1) & mask];
-            g3[l] = ring[(i + 2) & mask];
+        float g[4][4];
+        for (int l = 0; l < 4; ++l) {
+            const float* ring = rings[l < kLines ? l : 0];
+            const int i = tap.i[l < kLines ? l : 0];
+            g[0][l] = ring[(i - 1) & mask];
+            g[1][l] = ring[i & mask];
+            g[2][l] = ring[(i + 1) & mask];
+            g[3][l] = ring[(i + 2) & mask];
         }
+        const F4 g0 = F4{g[0][0], g[0][1], g[0][2], g[0][3]};
+        const F4 g1 = F4{g[1][0], g[1][1], g[1][2], g[1][3]};
+        const F4 g2 = F4{g[2][0], g[2][1], g[2][2], g[2][3]};
+        const F4 g3 = F4{g[3][0], g[3][1], g[3][2], g[3][3]};
         return tap.w0 * g0 + tap.w1 * g1 + tap.w2 * g2 + tap.w3 * g3;
     };
 

@@ -11,6 +11,14 @@
 #include <cmath>
 #include <cstdint>
 
+// For the small lane functions of a sample loop, whose call would cost more
+// than their body.
+#if defined(__GNUC__) || defined(__clang__)
+#define ORVAT_ALWAYS_INLINE inline __attribute__((always_inline))
+#else
+#define ORVAT_ALWAYS_INLINE inline
+#endif
+
 #if defined(__GNUC__) || defined(__clang__)
 
 typedef float F4 __attribute__((vector_size(16)));
