@@ -228,10 +228,17 @@ TEST(VuskFxGolden, OutputMatchesTheStoredRenders) {
     ASSERT_TRUE(ReadFixture(stored)) << FixturePath();
     ASSERT_EQ(stored.size(), current.size());
 
-    // Rounding in a chain with feedback and a shaper leaves differences of a
-    // few parts in a million of full scale; a changed computation leaves
-    // differences of the size of the signal.
-    constexpr double kTolerance = 1e-4;
+    // Rounding in a chain with feedback and a shaper leaves differences of
+    // about a part in a million of full scale (a changed weight of one ulp
+    // in the cabinet's spline: 9e-7); a changed computation leaves far larger
+    // ones (a smoothing constant 2 % off: 3e-4). The fixture comes from a
+    // glibc build; another C runtime's exp, pow and log round differently in
+    // the last bit, which the chain's feedback grows to some 6e-5.
+#ifdef _WIN32
+    constexpr double kTolerance = 2e-4;
+#else
+    constexpr double kTolerance = 2e-5;
+#endif
     double worstAll = 0.0;
     for (size_t k = 0; k + 1 < starts.size(); ++k) {
         double worst = 0.0;
@@ -245,6 +252,7 @@ TEST(VuskFxGolden, OutputMatchesTheStoredRenders) {
                 at = i;
             }
         }
+        std::printf("%-32s largest deviation %.3g\n", labels[k].c_str(), worst);
         EXPECT_LE(worst, kTolerance) << labels[k] << ": value " << at - starts[k] << " is "
                                      << current[at] << ", stored " << stored[at];
         worstAll = std::max(worstAll, worst);
