@@ -66,65 +66,33 @@ void Run(FilterSection& s, float* const* io, const float* in0, int n) noexcept {
     }
 }
 
-// Two channels without the level follower in vector lanes: channel 0
-// through section a with its state ia, channel 1 through b with its state ib
-// (the same section twice for a stereo section). Each lane computes what Run
-// computes for its channel.
-void RunTwoInLanes(FilterSection& a, int ia, FilterSection& b, int ib, float* x0, float* x1,
-                   int n) noexcept {
-    float da[6], db[6];
-    RampIncrements(a, n, da);
-    RampIncrements(b, n, db);
-    F4 k[6], d[6];
-    for (int j = 0; j < 6; ++j) {
-        k[j] = F4{a.coef[j], b.coef[j], a.coef[j], b.coef[j]};
-        d[j] = F4{da[j], db[j], da[j], db[j]};
-    }
-    F4 st = F4{a.state[ia][0], b.state[ib][0], a.state[ia][0], b.state[ib][0]};
-    F4 vb = F4{a.state[ia][1], b.state[ib][1], a.state[ia][1], b.state[ib][1]};
-    for (int i = 0; i < n; ++i) {
-        for (int j = 0; j < 6; ++j) k[j] += d[j];
-        const F4 x = F4{x0[i], x1[i], x0[i], x1[i]};
-        const F4 v0 = vb;
-        const F4 v = k[1] * v0 + (x - st);
-        st += k[0] * v;
-        vb = v;
-        const F4 y = k[3] * st + k[4] * v + k[5] * v0;
-        x0[i] = y[0];
-        x1[i] = y[1];
-    }
-    for (int j = 0; j < 6; ++j) {
-        a.coef[j] = k[j][0];
-        b.coef[j] = k[j][1];
-    }
-    a.state[ia][0] = st[0];
-    a.state[ia][1] = vb[0];
-    b.state[ib][0] = st[1];
-    b.state[ib][1] = vb[1];
-}
-
 bool HasLevel(const FilterSection& s) noexcept {
     return !(s.coef[2] == 0.0f && s.target[2] == 0.0f);
 }
 
-// kCount stereo sections one after another, sample by sample, both channels
-// in vector lanes. Each section's recursion is a short chain of dependent
-// operations; running the sections together lets the chains overlap instead
-// of each section waiting on its own. Per section the lanes compute what
-// RunTwoInLanes computes.
+// kCount sections one after another without the level follower, sample by
+// sample, the two channels in vector lanes: channel 0 through sections a
+// with their state ia, channel 1 through sections b with their state ib (the
+// same sections for stereo sections, states 0 and 1). Each lane computes what
+// Run computes for its channel. A section's recursion is a short chain of
+// dependent operations; running the sections together lets the chains
+// overlap instead of each section waiting on its own.
 template <int kCount>
-void RunChainInLanes(FilterSection* const* sections, float* x0, float* x1, int n) noexcept {
+void RunChainInLanes(FilterSection* const* a, int ia, FilterSection* const* b, int ib, float* x0,
+                     float* x1, int n) noexcept {
     F4 k[kCount][6], d[kCount][6], st[kCount], vb[kCount];
     for (int s = 0; s < kCount; ++s) {
-        const FilterSection& f = *sections[s];
-        float ds[6];
-        RampIncrements(f, n, ds);
+        const FilterSection& fa = *a[s];
+        const FilterSection& fb = *b[s];
+        float da[6], db[6];
+        RampIncrements(fa, n, da);
+        RampIncrements(fb, n, db);
         for (int j = 0; j < 6; ++j) {
-            k[s][j] = Splat4(f.coef[j]);
-            d[s][j] = Splat4(ds[j]);
+            k[s][j] = F4{fa.coef[j], fb.coef[j], fa.coef[j], fb.coef[j]};
+            d[s][j] = F4{da[j], db[j], da[j], db[j]};
         }
-        st[s] = F4{f.state[0][0], f.state[1][0], f.state[0][0], f.state[1][0]};
-        vb[s] = F4{f.state[0][1], f.state[1][1], f.state[0][1], f.state[1][1]};
+        st[s] = F4{fa.state[ia][0], fb.state[ib][0], fa.state[ia][0], fb.state[ib][0]};
+        vb[s] = F4{fa.state[ia][1], fb.state[ib][1], fa.state[ia][1], fb.state[ib][1]};
     }
     for (int i = 0; i < n; ++i) {
         F4 x = F4{x0[i], x1[i], x0[i], x1[i]};
@@ -140,12 +108,16 @@ void RunChainInLanes(FilterSection* const* sections, float* x0, float* x1, int n
         x1[i] = x[1];
     }
     for (int s = 0; s < kCount; ++s) {
-        FilterSection& f = *sections[s];
-        for (int j = 0; j < 6; ++j) f.coef[j] = k[s][j][0];
-        for (int c = 0; c < 2; ++c) {
-            f.state[c][0] = st[s][c];
-            f.state[c][1] = vb[s][c];
+        FilterSection& fa = *a[s];
+        FilterSection& fb = *b[s];
+        for (int j = 0; j < 6; ++j) {
+            fa.coef[j] = k[s][j][0];
+            fb.coef[j] = k[s][j][1];
         }
+        fa.state[ia][0] = st[s][0];
+        fa.state[ia][1] = vb[s][0];
+        fb.state[ib][0] = st[s][1];
+        fb.state[ib][1] = vb[s][1];
     }
 }
 
@@ -191,7 +163,8 @@ void FilterSection::ProcessMono(const float* in, float* out, int n) noexcept {
 
 void FilterSection::ProcessStereo(float* left, float* right, int n) noexcept {
     if (n > 0 && !HasLevel(*this)) {
-        RunTwoInLanes(*this, 0, *this, 1, left, right, n);
+        FilterSection* self[1] = {this};
+        RunChainInLanes<1>(self, 0, self, 1, left, right, n);
         return;
     }
     float* io[2] = {left, right};
@@ -201,7 +174,7 @@ void FilterSection::ProcessStereo(float* left, float* right, int n) noexcept {
 void FilterSection::ProcessPair(float** buf, int nChannels, int n,
                                 FilterSection* pair[2]) noexcept {
     if (nChannels > 1 && n > 0 && !HasLevel(*pair[0]) && !HasLevel(*pair[1])) {
-        RunTwoInLanes(*pair[0], 0, *pair[1], 0, buf[0], buf[1], n);
+        RunChainInLanes<1>(&pair[0], 0, &pair[1], 0, buf[0], buf[1], n);
         return;
     }
     pair[0]->ProcessMono(buf[0], buf[0], n);
@@ -220,28 +193,28 @@ void FilterSection::ProcessChain(FilterSection* const* sections, int count, floa
     case 0:
         break;
     case 1:
-        RunChainInLanes<1>(sections, buf[0], buf[1], n);
+        RunChainInLanes<1>(sections, 0, sections, 1, buf[0], buf[1], n);
         break;
     case 2:
-        RunChainInLanes<2>(sections, buf[0], buf[1], n);
+        RunChainInLanes<2>(sections, 0, sections, 1, buf[0], buf[1], n);
         break;
     case 3:
-        RunChainInLanes<3>(sections, buf[0], buf[1], n);
+        RunChainInLanes<3>(sections, 0, sections, 1, buf[0], buf[1], n);
         break;
     case 4:
-        RunChainInLanes<4>(sections, buf[0], buf[1], n);
+        RunChainInLanes<4>(sections, 0, sections, 1, buf[0], buf[1], n);
         break;
     case 5:
-        RunChainInLanes<5>(sections, buf[0], buf[1], n);
+        RunChainInLanes<5>(sections, 0, sections, 1, buf[0], buf[1], n);
         break;
     case 6:
-        RunChainInLanes<6>(sections, buf[0], buf[1], n);
+        RunChainInLanes<6>(sections, 0, sections, 1, buf[0], buf[1], n);
         break;
     case 7:
-        RunChainInLanes<7>(sections, buf[0], buf[1], n);
+        RunChainInLanes<7>(sections, 0, sections, 1, buf[0], buf[1], n);
         break;
     default:
-        RunChainInLanes<8>(sections, buf[0], buf[1], n);
+        RunChainInLanes<8>(sections, 0, sections, 1, buf[0], buf[1], n);
         break;
     }
 }
