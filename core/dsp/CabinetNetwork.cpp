@@ -137,7 +137,7 @@ void RunNetwork(CabinetNetwork& net, const float* in, float* out, int n) noexcep
 }
 
 // The sample loop with the lines side by side in vector lanes (kLines of
-// 4; the spare lanes repeat line 0 and are never read or written back). The
+// 4; the spare lanes repeat line 0, and their results are never used). The
 // ring reads and writes stay per line; glides, spline weights, the diffusers'
 // and low-passes' arithmetic run on all lines at once. Sums over the lines
 // keep the order of the scalar loop.
