@@ -1,6 +1,7 @@
 #include "core/dsp/AmpStage.h"
 
 #include "core/dsp/DspMath.h"
+#include "core/dsp/SimdLanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,66 +34,70 @@ float Soft(float v) noexcept {
     return v / (std::fabs(v) + 1.0f);
 }
 
-// The shaper's constants for one hardness, fold and rectify setting.
-struct ShaperShape {
-    float key[3]; // the stage values they were made from
-    double m, A, B, C, D, mm, phi, rect, oddSign;
-    bool fold, rectify; // terms that vanish at 0 are skipped
+// The shaper's constants for the two lanes of a stretch (the channels).
+struct ShapeLanes {
+    float key[3][2]; // hardness, fold², rectify of each lane they were made from
+    D2 m, A, B, C, D, mm, phi, rect, oddSign;
+    bool fold, rectify; // some lane has the term
 };
 
-void MakeShape(const float* stage, ShaperShape& s) noexcept {
-    s.key[0] = stage[kHardness];
-    s.key[1] = stage[kFold];
-    s.key[2] = stage[kRectify];
-    const double hc = stage[kHardness];
-    const double fold2 = stage[kFold];
-    s.rect = stage[kRectify];
-    s.phi = fold2 * fold2 * fold2;
+void MakeShapeLanes(F4 hardness, F4 fold2, F4 rectify, ShapeLanes& s) noexcept {
+    for (int c = 0; c < 2; ++c) {
+        s.key[0][c] = hardness[c];
+        s.key[1][c] = fold2[c];
+        s.key[2][c] = rectify[c];
+    }
+    const D2 hc = LowToDouble(hardness);
+    const D2 f2 = LowToDouble(fold2);
+    s.rect = LowToDouble(rectify);
+    s.phi = f2 * f2 * f2;
     s.m = 1.0 - hc;
-    const double K = s.m + 3.0;
-    const double invK = 1.0 / K;
-    s.mm = std::min(s.m, 1.0);
+    const D2 K = s.m + 3.0;
+    const D2 invK = 1.0 / K;
+    s.mm = Min(s.m, Splat2(1.0));
     s.A = (s.m + 4.5) * invK * invK;
     s.B = ((s.m + 9.0) * s.m + 27.0) * invK * invK * invK;
-    s.C = K * K * K * K * (6.0 / 81.0); // 6/(3/K)⁴
+    s.C = K * K * K * K * (6.0 / 81.0);
     s.D = 2.0 / (1.0 - s.B);
     s.oddSign = 2.0 * s.rect - 1.0;
-    s.fold = s.phi != 0.0;
-    s.rectify = s.rect != 0.0;
+    s.fold = s.phi[0] != 0.0 || s.phi[1] != 0.0;
+    s.rectify = s.rect[0] != 0.0 || s.rect[1] != 0.0;
 }
 
-bool SameShape(const ShaperShape& s, const float* stage) noexcept {
-    return s.key[0] == stage[kHardness] && s.key[1] == stage[kFold] && s.key[2] == stage[kRectify];
+bool SameShapeLanes(const ShapeLanes& s, F4 hardness, F4 fold2, F4 rectify) noexcept {
+    return s.key[0][0] == hardness[0] && s.key[1][0] == fold2[0] && s.key[2][0] == rectify[0] &&
+           s.key[0][1] == hardness[1] && s.key[1][1] == fold2[1] && s.key[2][1] == rectify[1];
 }
 
 // Second antiderivative of the transfer curve at the three points x − h, x,
-// x + h, combined into the second difference over h².
-float Shape(const ShaperShape& s, float x, float h) noexcept {
-    const float p[3] = {x - h, x, x + h};
-    double a[3], e[3], F[3];
-    // Branch-free passes over the three points, so that they run side by side.
+// x + h, combined into the second difference over h², on lanes 0 and 1 (the
+// result repeats them in lanes 2 and 3).
+// A term whose amount is 0 in one lane adds exactly nothing there.
+ORVAT_ALWAYS_INLINE F4 ShapeBothLanes(const ShapeLanes& s, F4 x, F4 h) noexcept {
+    const F4 pf[3] = {x - h, x, x + h};
+    D2 F[3];
     for (int k = 0; k < 3; ++k) {
-        a[k] = std::fabs(static_cast<double>(p[k]));
-        e[k] = std::max(a[k] - 1.0, 0.0);
-        const double lo = std::min(a[k], 1.0);
-        const double e2 = e[k] * e[k];
-        // lo³/(2·m·lo + 6) + e³/(D·e + C) over one common denominator.
-        const double d1 = 2.0 * s.m * lo + 6.0;
-        const double d2 = s.D * e[k] + s.C;
-        F[k] = (lo * lo * lo * d2 + e2 * e[k] * d1) / (d1 * d2) + s.A * e[k] + 0.5 * s.B * e2;
+        const D2 p = LowToDouble(pf[k]);
+        const D2 a = Abs(p);
+        const D2 e = Max(a - 1.0, Splat2(0.0));
+        const D2 lo = Min(a, Splat2(1.0));
+        const D2 e2 = e * e;
+        const D2 d1 = 2.0 * s.m * lo + 6.0;
+        const D2 d2 = s.D * e + s.C;
+        D2 f = (lo * lo * lo * d2 + e2 * e * d1) / (d1 * d2) + s.A * e + 0.5 * s.B * e2;
+        if (s.fold)
+            f +=
+                -s.phi * e2 * e2 / ((((e + 1.0) * (8.0 * s.m + 1.0) + e2) * 2.0 * s.phi) + e + 1.0);
+        f *= Select(p < 0.0, s.oddSign, Splat2(1.0));
+        if (s.rectify) f += -s.rect * s.mm * a * a * a / (6.0 * (s.mm + a));
+        F[k] = f;
     }
-    // Fold's and rectify's terms are exactly zero when their amounts are.
-    if (s.fold)
-        for (int k = 0; k < 3; ++k) {
-            const double e2 = e[k] * e[k];
-            F[k] += -s.phi * e2 * e2 /
-                    ((((e[k] + 1.0) * (8.0 * s.m + 1.0) + e2) * 2.0 * s.phi) + e[k] + 1.0);
-        }
-    for (int k = 0; k < 3; ++k) F[k] *= p[k] < 0.0f ? s.oddSign : 1.0;
-    if (s.rectify)
-        for (int k = 0; k < 3; ++k)
-            F[k] += -s.rect * s.mm * a[k] * a[k] * a[k] / (6.0 * (s.mm + a[k]));
-    return static_cast<float>((F[0] + F[2] - 2.0 * F[1]) / static_cast<double>(h * h));
+    return DoubleToLow((F[0] + F[2] - 2.0 * F[1]) / LowToDouble(h * h));
+}
+
+// Lanes 0 and 1 from two channels' values, repeated in lanes 2 and 3.
+inline F4 Pair(float a, float b) noexcept {
+    return F4{a, b, a, b};
 }
 
 } // namespace
@@ -102,9 +107,9 @@ void AmpState::Clear() noexcept {
 }
 
 float EvalAmpShaper(float x, float h, const float* stage) noexcept {
-    ShaperShape shape;
-    MakeShape(stage, shape);
-    return Shape(shape, x, h);
+    ShapeLanes shape;
+    MakeShapeLanes(Splat4(stage[kHardness]), Splat4(stage[kFold]), Splat4(stage[kRectify]), shape);
+    return ShapeBothLanes(shape, Splat4(x), Splat4(h))[0];
 }
 
 float ComputeAmpTargets(const AmpTargetInput& in, const AmpState& state, float* T,
@@ -167,74 +172,153 @@ void DesignAmpEmphasis(FilterSection& pre, FilterSection& post, const float* T,
                     jump);
 }
 
-void ShapeAmpChannel(AmpState& state, float* stage, const float* targets, float dc,
-                     const AmpCoefs& k, float* x, int n) noexcept {
+namespace {
+
+template <bool kWithDynamics>
+void ShapeInLanes(AmpState* const* states, float* const* stages, const float* const* targets,
+                  const float* dc, const AmpCoefs& k, float* const* x, int n) noexcept {
     const float a = k.glide;
-    // Local copies of the stage values, targets and state: the sample stores
-    // cannot alias them, so they stay in registers through the loop.
-    float ST[54], T[54];
-    for (int i = 0; i < 54; ++i) {
-        ST[i] = stage[i];
-        T[i] = targets[i];
+    AmpState& s0 = *states[0];
+    AmpState& s1 = *states[1];
+    const float* ST0 = stages[0];
+    const float* ST1 = stages[1];
+    const float* T0 = targets[0];
+    const float* T1 = targets[1];
+    float* x0 = x[0];
+    float* x1 = x[1];
+
+    // The glided stage values: drive, output gain, amount, the slots from
+    // bias to width, dynamics; in lanes by channel.
+    constexpr int kGlided = kWidth - kBias + 1;
+    F4 st[kGlided], tg[kGlided];
+    for (int j = 0; j < kGlided; ++j) {
+        st[j] = Pair(ST0[kBias + j], ST1[kBias + j]);
+        tg[j] = Pair(T0[kBias + j], T1[kBias + j]);
     }
-    AmpState st = state;
-    // Dynamics off everywhere in this stretch: the power is exactly 1.
-    const bool dynamics = ST[kDynamics] != 0.0f || T[kDynamics] != 0.0f;
+    F4 drive = Pair(ST0[kDrive], ST1[kDrive]), driveT = Pair(T0[kDrive], T1[kDrive]);
+    F4 outGain = Pair(ST0[kOutGain], ST1[kOutGain]), outGainT = Pair(T0[kOutGain], T1[kOutGain]);
+    F4 amount = Pair(ST0[kAmount], ST1[kAmount]), amountT = Pair(T0[kAmount], T1[kAmount]);
+    F4 dyn = Pair(ST0[kDynamics], ST1[kDynamics]), dynT = Pair(T0[kDynamics], T1[kDynamics]);
+    const F4 dcT = Pair(dc[0], dc[1]);
+    F4 dcOut = Pair(s0.dcOut, s1.dcOut);
+    F4 envFast = Pair(s0.envFast, s1.envFast), envSlow = Pair(s0.envSlow, s1.envSlow);
+    F4 prevU = Pair(s0.prevU, s1.prevU), slope = Pair(s0.slope, s1.slope);
+    F4 meanU = Pair(s0.meanU, s1.meanU), lowU = Pair(s0.lowU, s1.lowU);
+    F4 powerDev = Pair(s0.powerDev, s1.powerDev), powerLow = Pair(s0.powerLow, s1.powerLow);
+    F4 corrYU = Pair(s0.corrYU, s1.corrYU), powerU = Pair(s0.powerU, s1.powerU);
+
     // The shape's constants change only while hardness, fold or rectify glide.
-    ShaperShape shape;
-    MakeShape(ST, shape);
+    ShapeLanes shape;
+    F4& hardness = st[kHardness - kBias];
+    F4& fold2 = st[kFold - kBias];
+    F4& rectify = st[kRectify - kBias];
+    F4& dynBias = st[kDynBias - kBias];
+    F4& bias = st[kBias - kBias];
+    F4& smoothing = st[kSmoothing - kBias];
+    MakeShapeLanes(hardness, fold2, rectify, shape);
+    const F4 c10 = Splat4(k.c10), c100 = Splat4(k.c100);
+
     for (int i = 0; i < n; ++i) {
-        ST[kDrive] += (T[kDrive] - ST[kDrive]) * a;
-        ST[kOutGain] += (T[kOutGain] - ST[kOutGain]) * a;
-        for (int s = kBias; s <= kWidth; ++s) ST[s] += (T[s] - ST[s]) * a;
-        ST[kDynamics] += (T[kDynamics] - ST[kDynamics]) * a;
-        const float v = ST[kAmount] + (T[kAmount] - ST[kAmount]) * a;
-        ST[kAmount] = v + (T[kAmount] - v) * a;
-        st.dcOut += (dc - st.dcOut) * a;
+        drive += (driveT - drive) * a;
+        outGain += (outGainT - outGain) * a;
+        for (int j = 0; j < kGlided; ++j) st[j] += (tg[j] - st[j]) * a;
+        dyn += (dynT - dyn) * a;
+        const F4 v = amount + (amountT - amount) * a;
+        amount = v + (amountT - v) * a;
+        dcOut += (dcT - dcOut) * a;
 
-        const float in = x[i];
-        const float ax = std::fabs(in);
-        st.envFast += (ax - st.envFast) * (ax > st.envFast ? k.c100 : k.c10);
-        st.envFast = std::max(0.5f * ax, st.envFast);
-        st.envSlow += (st.envFast - st.envSlow) * k.c100;
+        const F4 in = Pair(x0[i], x1[i]);
+        const F4 ax = Abs(in);
+        envFast += (ax - envFast) * Select(ax > envFast, c100, c10);
+        envFast = Max(0.5f * ax, envFast);
+        envSlow += (envFast - envSlow) * c100;
 
-        const float p = dynamics ? std::pow(4.0f * st.envFast + 1e-9f, ST[kDynamics]) : 1.0f;
-        const float u = p * ST[kDrive] * in;
-        const float o = p * ST[kDynBias] * st.envSlow * ST[kDrive] + ST[kBias];
+        F4 p = Splat4(1.0f);
+        if constexpr (kWithDynamics) {
+            const F4 base = 4.0f * envFast + 1e-9f;
+            p = Pair(std::pow(base[0], dyn[0]), std::pow(base[1], dyn[1]));
+        }
+        const F4 u = p * drive * in;
+        const F4 o = p * dynBias * envSlow * drive + bias;
 
-        const float du = u - st.prevU;
-        st.prevU = u;
-        st.slope = du + (du - st.slope) * 0.25f;
+        const F4 du = u - prevU;
+        prevU = u;
+        slope = du + (du - slope) * 0.25f;
 
-        const float ou = o + u;
-        if (!SameShape(shape, ST)) MakeShape(ST, shape);
-        const float y =
-            Shape(shape, ou, std::max(std::fabs(ou) * 0.01f + 1e-7f, 1.2f * std::fabs(st.slope)));
-        const float yd = y - st.dcOut;
+        const F4 ou = o + u;
+        if (!SameShapeLanes(shape, hardness, fold2, rectify))
+            MakeShapeLanes(hardness, fold2, rectify, shape);
+        const F4 y = ShapeBothLanes(shape, ou, Max(Abs(ou) * 0.01f + 1e-7f, 1.2f * Abs(slope)));
+        const F4 yd = y - dcOut;
 
         // Smoothing: the weight falls with the Smoothing control and when the
         // deviation's power lies mostly above the low band.
-        const float dv = u - st.meanU;
-        st.meanU += 0.005f * dv;
-        st.lowU += (dv - st.lowU) * 0.1f;
-        st.powerDev += (dv * dv - st.powerDev) * 0.005f;
-        st.powerLow += (st.lowU * st.lowU - st.powerLow) * 0.005f;
-        float w = (st.powerLow + 1e-8f) / (std::max(0.07f * st.powerDev, st.powerLow) + 1e-8f) *
-                  ST[kSmoothing];
-        if (yd * u < 0.0f) w = (0.9f * w + 0.1f) * w;
+        const F4 dv = u - meanU;
+        meanU += 0.005f * dv;
+        lowU += (dv - lowU) * 0.1f;
+        powerDev += (dv * dv - powerDev) * 0.005f;
+        powerLow += (lowU * lowU - powerLow) * 0.005f;
+        F4 w = (powerLow + 1e-8f) / (Max(0.07f * powerDev, powerLow) + 1e-8f) * smoothing;
+        w = Select(yd * u < Splat4(0.0f), (0.9f * w + 0.1f) * w, w);
 
-        st.corrYU += (yd * u - st.corrYU) * w;
-        st.powerU += (u * u - st.powerU) * w;
-        const float r = (u * st.corrYU + 0.01f * yd) / (st.powerU + 0.01f);
+        corrYU += (yd * u - corrYU) * w;
+        powerU += (u * u - powerU) * w;
+        const F4 r = (u * corrYU + 0.01f * yd) / (powerU + 0.01f);
 
-        const float ar = std::fabs(r);
-        const float sgn = r > 0.0f ? 1.0f : -1.0f;
-        const float L = (sgn * std::max(ar - 1.0f, 0.0f) + r) / std::max(ar, 1.0f);
+        const F4 ar = Abs(r);
+        const F4 sgn = Select(r > Splat4(0.0f), Splat4(1.0f), Splat4(-1.0f));
+        const F4 L = (sgn * Max(ar - 1.0f, Splat4(0.0f)) + r) / Max(ar, Splat4(1.0f));
 
-        x[i] = in + (L * ST[kOutGain] / p - in) * ST[kAmount];
+        // Without dynamics p is exactly 1 and the division changes nothing.
+        const F4 gained = kWithDynamics ? L * outGain / p : L * outGain;
+        const F4 out = in + (gained - in) * amount;
+        x0[i] = out[0];
+        x1[i] = out[1];
     }
-    for (int i = 0; i < 54; ++i) stage[i] = ST[i];
-    state = st;
+
+    for (int c = 0; c < 2; ++c) {
+        float* ST = stages[c];
+        AmpState& s = *states[c];
+        for (int j = 0; j < kGlided; ++j) ST[kBias + j] = st[j][c];
+        ST[kDrive] = drive[c];
+        ST[kOutGain] = outGain[c];
+        ST[kAmount] = amount[c];
+        ST[kDynamics] = dyn[c];
+        s.dcOut = dcOut[c];
+        s.envFast = envFast[c];
+        s.envSlow = envSlow[c];
+        s.prevU = prevU[c];
+        s.slope = slope[c];
+        s.meanU = meanU[c];
+        s.lowU = lowU[c];
+        s.powerDev = powerDev[c];
+        s.powerLow = powerLow[c];
+        s.corrYU = corrYU[c];
+        s.powerU = powerU[c];
+    }
+}
+
+} // namespace
+
+void ShapeAmpChannels(AmpState* const* states, float* const* stages, const float* const* targets,
+                      const float* dc, const AmpCoefs& k, float* const* x, int n) noexcept {
+    // Dynamics off everywhere in this stretch: the power is exactly 1.
+    const bool dynamics = stages[0][kDynamics] != 0.0f || targets[0][kDynamics] != 0.0f ||
+                          stages[1][kDynamics] != 0.0f || targets[1][kDynamics] != 0.0f;
+    if (dynamics)
+        ShapeInLanes<true>(states, stages, targets, dc, k, x, n);
+    else
+        ShapeInLanes<false>(states, stages, targets, dc, k, x, n);
+}
+
+void ShapeAmpChannel(AmpState& state, float* stage, const float* targets, float dc,
+                     const AmpCoefs& k, float* x, int n) noexcept {
+    AmpState* states[2] = {&state, &state};
+    float* stages[2] = {stage, stage};
+    const float* T[2] = {targets, targets};
+    const float dcs[2] = {dc, dc};
+    float* bufs[2] = {x, x};
+    ShapeAmpChannels(states, stages, T, dcs, k, bufs, n);
 }
 
 void BlockAmpDc(AmpState* const* states, float* const* x, int nChannels, int n, float g,

@@ -66,6 +66,10 @@ struct AmpCoefs {
 // dry/wet.
 void ShapeAmpChannel(AmpState& state, float* ST, const float* T, float dc, const AmpCoefs& k,
                      float* x, int n) noexcept;
+// [audio thread] The same for two channels at once, side by side; the same
+// pointer twice (state, stage values, targets, buffer) runs one channel.
+void ShapeAmpChannels(AmpState* const* states, float* const* ST, const float* const* T,
+                      const float* dc, const AmpCoefs& k, float* const* x, int n) noexcept;
 
 // [audio thread] DC blocker after the shaper, faded in by `amount` toward g;
 // one fade serves all channels.

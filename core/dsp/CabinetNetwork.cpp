@@ -1,6 +1,7 @@
 #include "core/dsp/CabinetNetwork.h"
 
 #include "core/dsp/DspMath.h"
+#include "core/dsp/SimdLanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,11 +66,9 @@ inline float Read(const float* ring, int mask, const SplineTap& tap) noexcept {
            tap.w2 * ring[(tap.i + 1) & mask] + tap.w3 * ring[(tap.i + 2) & mask];
 }
 
-// The sample loop for a line count known at compile time (kLines > 0), so
-// that the per-line loops unroll and vectorise, or for any count (kLines 0).
-template <int kLines>
+// The sample loop for any line count.
 void RunNetwork(CabinetNetwork& net, const float* in, float* out, int n) noexcept {
-    const int lines = kLines > 0 ? kLines : net.Lines();
+    const int lines = net.Lines();
     const int mask = static_cast<int>(net.delayLines[0].size()) - 1;
     const int nParams = 3 * lines + 2;
     float* delay[CabinetNetwork::kMaxLines];
@@ -137,6 +136,123 @@ void RunNetwork(CabinetNetwork& net, const float* in, float* out, int n) noexcep
     net.writeIndex = w;
 }
 
+// The sample loop with the lines side by side in vector lanes (kLines of
+// 4; the spare lanes repeat line 0, and their results are never used). The
+// ring reads and writes stay per line; glides, spline weights, the diffusers'
+// and low-passes' arithmetic run on all lines at once. Sums over the lines
+// keep the order of the scalar loop.
+template <int kLines>
+void RunNetworkInLanes(CabinetNetwork& net, const float* in, float* out, int n) noexcept {
+    static_assert(kLines >= 1 && kLines <= 4, "one line per lane");
+    const int mask = static_cast<int>(net.delayLines[0].size()) - 1;
+    float* delay[kLines];
+    float* diffuser[kLines];
+    for (int l = 0; l < kLines; ++l) {
+        delay[l] = net.delayLines[static_cast<size_t>(l)].data();
+        diffuser[l] = net.diffuserLines[static_cast<size_t>(l)].data();
+    }
+    auto lanes = [](auto&& value) {
+        F4 v = Splat4(value(0));
+        for (int l = 1; l < kLines; ++l) v[l] = value(l);
+        return v;
+    };
+    const std::vector<float>& cur = net.current;
+    const std::vector<float>& tgt = net.targets;
+    auto at = [](const std::vector<float>& v, int k) { return v[static_cast<size_t>(k)]; };
+    F4 mainDelay = lanes([&](int l) { return at(cur, 2 + 3 * l); });
+    F4 diffDelay = lanes([&](int l) { return at(cur, 3 + 3 * l); });
+    F4 leak = lanes([&](int l) { return at(cur, 4 + 3 * l); });
+    const F4 mainDelayT = lanes([&](int l) { return at(tgt, 2 + 3 * l); });
+    const F4 diffDelayT = lanes([&](int l) { return at(tgt, 3 + 3 * l); });
+    const F4 leakT = lanes([&](int l) { return at(tgt, 4 + 3 * l); });
+    F4 diffusion = lanes([&](int l) { return net.diffusion[l]; });
+    const F4 diffusionT = lanes([&](int l) { return net.diffusionTarget[l]; });
+    F4 lowpass = lanes([&](int l) { return net.lineLowpass[static_cast<size_t>(l)]; });
+    // Reflection, damping coefficient and direct gain glide together.
+    F4 shared = F4{cur[0], cur[1], net.gain, 0.0f};
+    const F4 sharedT = F4{tgt[0], tgt[1], net.gainTarget, 0.0f};
+    const float rate = net.rate;
+    const float feedbackScale = 1.0f / std::sqrt(static_cast<float>(kLines));
+    int w = net.writeIndex;
+
+    struct Taps {
+        I4 i;
+        F4 w0, w1, w2, w3;
+    };
+    auto makeTaps = [](F4 pos) {
+        Taps tap;
+        tap.i = FloorToInt(pos);
+        const F4 t = pos - ToFloat(tap.i);
+        const F4 t2 = t * t;
+        const F4 t3 = t2 * t;
+        const F4 u = 1.0f - t;
+        tap.w0 = 0.166666f * (u * u * u);
+        tap.w1 = 0.166666f * (3.0f * t3 - 6.0f * t2 + 4.0f);
+        tap.w2 = 0.166666f * (-3.0f * t3 + 3.0f * t2 + 3.0f * t + 1.0f);
+        tap.w3 = 0.166666f * t3;
+        return tap;
+    };
+    // Each line's four ring samples around its tap, gathered into lanes by
+    // position (the spare lanes repeat line 0).
+    auto read = [mask](float* const* rings, const Taps& tap) {
+        float g[4][4];
+        for (int l = 0; l < 4; ++l) {
+            const float* ring = rings[l < kLines ? l : 0];
+            const int i = tap.i[l < kLines ? l : 0];
+            g[0][l] = ring[(i - 1) & mask];
+            g[1][l] = ring[i & mask];
+            g[2][l] = ring[(i + 1) & mask];
+            g[3][l] = ring[(i + 2) & mask];
+        }
+        const F4 g0 = F4{g[0][0], g[0][1], g[0][2], g[0][3]};
+        const F4 g1 = F4{g[1][0], g[1][1], g[1][2], g[1][3]};
+        const F4 g2 = F4{g[2][0], g[2][1], g[2][2], g[2][3]};
+        const F4 g3 = F4{g[3][0], g[3][1], g[3][2], g[3][3]};
+        return tap.w0 * g0 + tap.w1 * g1 + tap.w2 * g2 + tap.w3 * g3;
+    };
+
+    for (int i = 0; i < n; ++i) {
+        const float x = in[i];
+        shared += (sharedT - shared) * rate;
+        mainDelay += (mainDelayT - mainDelay) * rate;
+        diffDelay += (diffDelayT - diffDelay) * rate;
+        leak += (leakT - leak) * rate;
+        diffusion += (diffusionT - diffusion) * rate;
+
+        const F4 wf = Splat4(static_cast<float>(w));
+        const F4 m = read(delay, makeTaps(wf - mainDelay));
+        const F4 b = read(diffuser, makeTaps(wf - diffDelay));
+        const F4 ap = b - diffusion * m;
+        const F4 diffused = m + diffusion * ap;
+        const F4 lp = lowpass + (ap - lowpass) * shared[1];
+        lowpass = lp;
+        const F4 leaked = lp * leak;
+        float acc = shared[2] * x;
+        float sum = 0.0f;
+        for (int l = 0; l < kLines; ++l) {
+            diffuser[l][w] = diffused[l];
+            sum += lp[l];
+            acc += leaked[l];
+        }
+        const F4 fed = (lp + -sum * feedbackScale) * shared[0] + x;
+        for (int l = 0; l < kLines; ++l) delay[l][w] = fed[l];
+        out[i] = acc;
+        w = (w + 1) & mask;
+    }
+    auto put = [](std::vector<float>& v, int k, float value) { v[static_cast<size_t>(k)] = value; };
+    for (int l = 0; l < kLines; ++l) {
+        put(net.current, 2 + 3 * l, mainDelay[l]);
+        put(net.current, 3 + 3 * l, diffDelay[l]);
+        put(net.current, 4 + 3 * l, leak[l]);
+        put(net.lineLowpass, l, lowpass[l]);
+        net.diffusion[l] = diffusion[l];
+    }
+    net.current[0] = shared[0];
+    net.current[1] = shared[1];
+    net.gain = shared[2];
+    net.writeIndex = w;
+}
+
 } // namespace
 
 void CabinetNetwork::Process(const float* in, float* out, int n) noexcept {
@@ -144,8 +260,21 @@ void CabinetNetwork::Process(const float* in, float* out, int n) noexcept {
         if (in != out) std::copy(in, in + n, out);
         return;
     }
-    if (Lines() == 3)
-        RunNetwork<3>(*this, in, out, n);
-    else
-        RunNetwork<0>(*this, in, out, n);
+    switch (Lines()) {
+    case 1:
+        RunNetworkInLanes<1>(*this, in, out, n);
+        break;
+    case 2:
+        RunNetworkInLanes<2>(*this, in, out, n);
+        break;
+    case 3:
+        RunNetworkInLanes<3>(*this, in, out, n);
+        break;
+    case 4:
+        RunNetworkInLanes<4>(*this, in, out, n);
+        break;
+    default:
+        RunNetwork(*this, in, out, n);
+        break;
+    }
 }

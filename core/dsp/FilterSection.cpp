@@ -1,6 +1,7 @@
 #include "core/dsp/FilterSection.h"
 
 #include "core/dsp/DspMath.h"
+#include "core/dsp/SimdLanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,6 +66,61 @@ void Run(FilterSection& s, float* const* io, const float* in0, int n) noexcept {
     }
 }
 
+bool HasLevel(const FilterSection& s) noexcept {
+    return !(s.coef[2] == 0.0f && s.target[2] == 0.0f);
+}
+
+// kCount sections one after another without the level follower, sample by
+// sample, the two channels in vector lanes: channel 0 through sections a
+// with their state ia, channel 1 through sections b with their state ib (the
+// same sections for stereo sections, states 0 and 1). Each lane computes what
+// Run computes for its channel. A section's recursion is a short chain of
+// dependent operations; running the sections together lets the chains
+// overlap instead of each section waiting on its own.
+template <int kCount>
+void RunChainInLanes(FilterSection* const* a, int ia, FilterSection* const* b, int ib, float* x0,
+                     float* x1, int n) noexcept {
+    F4 k[kCount][6], d[kCount][6], st[kCount], vb[kCount];
+    for (int s = 0; s < kCount; ++s) {
+        const FilterSection& fa = *a[s];
+        const FilterSection& fb = *b[s];
+        float da[6], db[6];
+        RampIncrements(fa, n, da);
+        RampIncrements(fb, n, db);
+        for (int j = 0; j < 6; ++j) {
+            k[s][j] = F4{fa.coef[j], fb.coef[j], fa.coef[j], fb.coef[j]};
+            d[s][j] = F4{da[j], db[j], da[j], db[j]};
+        }
+        st[s] = F4{fa.state[ia][0], fb.state[ib][0], fa.state[ia][0], fb.state[ib][0]};
+        vb[s] = F4{fa.state[ia][1], fb.state[ib][1], fa.state[ia][1], fb.state[ib][1]};
+    }
+    for (int i = 0; i < n; ++i) {
+        F4 x = F4{x0[i], x1[i], x0[i], x1[i]};
+        for (int s = 0; s < kCount; ++s) {
+            for (int j = 0; j < 6; ++j) k[s][j] += d[s][j];
+            const F4 v0 = vb[s];
+            const F4 v = k[s][1] * v0 + (x - st[s]);
+            st[s] += k[s][0] * v;
+            vb[s] = v;
+            x = k[s][3] * st[s] + k[s][4] * v + k[s][5] * v0;
+        }
+        x0[i] = x[0];
+        x1[i] = x[1];
+    }
+    for (int s = 0; s < kCount; ++s) {
+        FilterSection& fa = *a[s];
+        FilterSection& fb = *b[s];
+        for (int j = 0; j < 6; ++j) {
+            fa.coef[j] = k[s][j][0];
+            fb.coef[j] = k[s][j][1];
+        }
+        fa.state[ia][0] = st[s][0];
+        fa.state[ia][1] = vb[s][0];
+        fb.state[ib][0] = st[s][1];
+        fb.state[ib][1] = vb[s][1];
+    }
+}
+
 template <int kChannels>
 void RunSection(FilterSection& s, float* const* io, const float* in0, int n) noexcept {
     if (n < 1) return;
@@ -106,14 +162,61 @@ void FilterSection::ProcessMono(const float* in, float* out, int n) noexcept {
 }
 
 void FilterSection::ProcessStereo(float* left, float* right, int n) noexcept {
+    if (n > 0 && !HasLevel(*this)) {
+        FilterSection* self[1] = {this};
+        RunChainInLanes<1>(self, 0, self, 1, left, right, n);
+        return;
+    }
     float* io[2] = {left, right};
     RunSection<2>(*this, io, left, n);
 }
 
 void FilterSection::ProcessPair(float** buf, int nChannels, int n,
                                 FilterSection* pair[2]) noexcept {
+    if (nChannels > 1 && n > 0 && !HasLevel(*pair[0]) && !HasLevel(*pair[1])) {
+        RunChainInLanes<1>(&pair[0], 0, &pair[1], 0, buf[0], buf[1], n);
+        return;
+    }
     pair[0]->ProcessMono(buf[0], buf[0], n);
     if (nChannels > 1) pair[1]->ProcessMono(buf[1], buf[1], n);
+}
+
+void FilterSection::ProcessChain(FilterSection* const* sections, int count, float** buf,
+                                 int nChannels, int n) noexcept {
+    bool level = false;
+    for (int s = 0; s < count; ++s) level = level || HasLevel(*sections[s]);
+    if (nChannels < 2 || level || n < 1 || count > kMaxChain) {
+        for (int s = 0; s < count; ++s) sections[s]->Process(buf, nChannels, n);
+        return;
+    }
+    switch (count) {
+    case 0:
+        break;
+    case 1:
+        RunChainInLanes<1>(sections, 0, sections, 1, buf[0], buf[1], n);
+        break;
+    case 2:
+        RunChainInLanes<2>(sections, 0, sections, 1, buf[0], buf[1], n);
+        break;
+    case 3:
+        RunChainInLanes<3>(sections, 0, sections, 1, buf[0], buf[1], n);
+        break;
+    case 4:
+        RunChainInLanes<4>(sections, 0, sections, 1, buf[0], buf[1], n);
+        break;
+    case 5:
+        RunChainInLanes<5>(sections, 0, sections, 1, buf[0], buf[1], n);
+        break;
+    case 6:
+        RunChainInLanes<6>(sections, 0, sections, 1, buf[0], buf[1], n);
+        break;
+    case 7:
+        RunChainInLanes<7>(sections, 0, sections, 1, buf[0], buf[1], n);
+        break;
+    default:
+        RunChainInLanes<8>(sections, 0, sections, 1, buf[0], buf[1], n);
+        break;
+    }
 }
 
 void FilterSection::ApplyMagnitude(const float* freqs, float* gains, int n,

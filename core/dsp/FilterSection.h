@@ -29,6 +29,12 @@ struct FilterSection {
     // Channel 0 through pair[0], channel 1 through pair[1], each with its own
     // coefficients and with channel 0's state of its own section.
     static void ProcessPair(float** buf, int nChannels, int n, FilterSection* pair[2]) noexcept;
+    // The first `count` sections one after another on the same channels, as
+    // Process on each in turn computes; in stereo they run together sample by
+    // sample (up to kMaxChain of them).
+    static constexpr int kMaxChain = 8;
+    static void ProcessChain(FilterSection* const* sections, int count, float** buf, int nChannels,
+                             int n) noexcept;
 
     // gains[i] *= the magnitude squared at freqs[i]: the analog prototype's, or
     // the digital section's from the target coefficients.

@@ -233,8 +233,11 @@ void VuskFx::ProcessStretch(float** in, float** out, int nChannels, int pos, int
     const float on = S[kFilterOn];
     bool residue = false;
     if (on > 1e-9f) {
-        for (int i = 0; i < mLowSections; ++i) ch0.lowCut.sections[i].Process(work, nChannels, n);
-        for (int i = 0; i < mHighSections; ++i) ch0.highCut.sections[i].Process(work, nChannels, n);
+        FilterSection* cuts[2 * kMaxCutSections];
+        int count = 0;
+        for (int i = 0; i < mLowSections; ++i) cuts[count++] = &ch0.lowCut.sections[i];
+        for (int i = 0; i < mHighSections; ++i) cuts[count++] = &ch0.highCut.sections[i];
+        FilterSection::ProcessChain(cuts, count, work, nChannels, n);
         if (1.0f - on > 1e-6f) {
             const float v0 = 1.0f - ST0[kFilterOn];
             const float dv = ((1.0f - on) - v0) / static_cast<float>(n);
@@ -265,8 +268,13 @@ void VuskFx::ProcessStretch(float** in, float** out, int nChannels, int pos, int
         const bool capture = captureEnabled.load() != 0;
         if (capture) WriteCaptureRing(ampInCapture, captureWritePos.load(), work, nChannels, n);
         const AmpCoefs k{a, mCoef10, mCoef100};
-        for (int c = 0; c < nChannels; ++c)
-            ShapeAmpChannel(channels[c].amp, stageParams[c], mTargets[c], mAmpDc[c], k, work[c], n);
+        const int c1 = nChannels - 1; // mono runs channel 0 in both lanes
+        AmpState* ampStates[2] = {&channels[0].amp, &channels[c1].amp};
+        float* stages[2] = {stageParams[0], stageParams[c1]};
+        const float* targets[2] = {mTargets[0], mTargets[c1]};
+        const float dcs[2] = {mAmpDc[0], mAmpDc[c1]};
+        float* bufs[2] = {work[0], work[c1]};
+        ShapeAmpChannels(ampStates, stages, targets, dcs, k, bufs, n);
         if (capture) {
             WriteCaptureRing(ampOutCapture, captureWritePos.load(), work, nChannels, n);
             captureWritePos = captureWritePos.load() + n;
@@ -287,9 +295,8 @@ void VuskFx::ProcessStretch(float** in, float** out, int nChannels, int pos, int
             channels[c].cabinet.rate = a;
             channels[c].cabinet.Process(work[c], work[c], n);
         }
-        ch0.speakerLow.Process(work, nChannels, n);
-        ch0.speakerMid.Process(work, nChannels, n);
-        ch0.speakerHigh.Process(work, nChannels, n);
+        FilterSection* speaker[3] = {&ch0.speakerLow, &ch0.speakerMid, &ch0.speakerHigh};
+        FilterSection::ProcessChain(speaker, 3, work, nChannels, n);
     }
 
     // The filtered-out part returns after amp and speaker, unprocessed.

@@ -1,0 +1,165 @@
+#pragma once
+// Fixed-width lanes for running independent signal paths side by side (the
+// two channels of a stage, the lines of a network): F4 holds 4 floats, I4 4
+// 32-bit ints, D2 2 doubles. With GCC or Clang they are vector-extension
+// types that map onto SSE2 registers on x86-64 (no wider instruction set is
+// assumed); elsewhere they are plain arrays with the same element-wise
+// meaning. Every lane computes exactly what the scalar expression would, so
+// results do not depend on which form is built. Comparisons give masks
+// (all bits set where true) for Select.
+
+#include <cmath>
+#include <cstdint>
+
+// For the small lane functions of a sample loop, whose call would cost more
+// than their body.
+#if defined(__GNUC__) || defined(__clang__)
+#define ORVAT_ALWAYS_INLINE inline __attribute__((always_inline))
+#else
+#define ORVAT_ALWAYS_INLINE inline
+#endif
+
+#if defined(__GNUC__) || defined(__clang__)
+
+typedef float F4 __attribute__((vector_size(16)));
+typedef int32_t I4 __attribute__((vector_size(16)));
+typedef double D2 __attribute__((vector_size(16)));
+typedef int64_t L2 __attribute__((vector_size(16)));
+
+inline F4 Select(I4 mask, F4 a, F4 b) noexcept {
+    return mask ? a : b;
+}
+inline D2 Select(L2 mask, D2 a, D2 b) noexcept {
+    return mask ? a : b;
+}
+inline F4 Abs(F4 a) noexcept {
+    return reinterpret_cast<F4>(reinterpret_cast<I4>(a) & 0x7fffffff);
+}
+inline D2 Abs(D2 a) noexcept {
+    return reinterpret_cast<D2>(reinterpret_cast<L2>(a) & INT64_C(0x7fffffffffffffff));
+}
+inline I4 TruncateToInt(F4 a) noexcept {
+    return __builtin_convertvector(a, I4);
+}
+inline F4 ToFloat(I4 a) noexcept {
+    return __builtin_convertvector(a, F4);
+}
+
+#else
+
+template <typename T, int N, typename Mask> struct Lanes {
+    T v[N];
+    T& operator[](int i) noexcept { return v[i]; }
+    T operator[](int i) const noexcept { return v[i]; }
+#define ORVAT_LANE_OP(op)                                                                          \
+    friend Lanes operator op(Lanes a, Lanes b) noexcept {                                          \
+        for (int i = 0; i < N; ++i) a.v[i] = a.v[i] op b.v[i];                                     \
+        return a;                                                                                  \
+    }                                                                                              \
+    friend Lanes operator op(Lanes a, T b) noexcept {                                              \
+        for (int i = 0; i < N; ++i) a.v[i] = a.v[i] op b;                                          \
+        return a;                                                                                  \
+    }                                                                                              \
+    friend Lanes operator op(T a, Lanes b) noexcept {                                              \
+        for (int i = 0; i < N; ++i) b.v[i] = a op b.v[i];                                          \
+        return b;                                                                                  \
+    }                                                                                              \
+    Lanes& operator op##=(Lanes b) noexcept {                                                      \
+        return *this = *this op b;                                                                 \
+    }                                                                                              \
+    Lanes& operator op##=(T b) noexcept {                                                          \
+        return *this = *this op b;                                                                 \
+    }
+    ORVAT_LANE_OP(+)
+    ORVAT_LANE_OP(-)
+    ORVAT_LANE_OP(*)
+    ORVAT_LANE_OP(/)
+#undef ORVAT_LANE_OP
+#define ORVAT_LANE_CMP(op)                                                                         \
+    friend Mask operator op(Lanes a, Lanes b) noexcept {                                           \
+        Mask m;                                                                                    \
+        for (int i = 0; i < N; ++i) m.v[i] = a.v[i] op b.v[i] ? -1 : 0;                            \
+        return m;                                                                                  \
+    }
+    ORVAT_LANE_CMP(<)
+    ORVAT_LANE_CMP(>)
+#undef ORVAT_LANE_CMP
+};
+
+struct I4 {
+    int32_t v[4];
+    int32_t& operator[](int i) noexcept { return v[i]; }
+    int32_t operator[](int i) const noexcept { return v[i]; }
+    friend I4 operator+(I4 a, I4 b) noexcept {
+        for (int i = 0; i < 4; ++i) a.v[i] += b.v[i];
+        return a;
+    }
+};
+struct L2 {
+    int64_t v[2];
+};
+using F4 = Lanes<float, 4, I4>;
+using D2 = Lanes<double, 2, L2>;
+
+inline F4 Select(I4 mask, F4 a, F4 b) noexcept {
+    for (int i = 0; i < 4; ++i) a.v[i] = mask.v[i] ? a.v[i] : b.v[i];
+    return a;
+}
+inline D2 Select(L2 mask, D2 a, D2 b) noexcept {
+    for (int i = 0; i < 2; ++i) a.v[i] = mask.v[i] ? a.v[i] : b.v[i];
+    return a;
+}
+inline F4 Abs(F4 a) noexcept {
+    for (float& x : a.v) x = std::fabs(x);
+    return a;
+}
+inline D2 Abs(D2 a) noexcept {
+    for (double& x : a.v) x = std::fabs(x);
+    return a;
+}
+inline I4 TruncateToInt(F4 a) noexcept {
+    I4 r;
+    for (int i = 0; i < 4; ++i) r.v[i] = static_cast<int32_t>(a.v[i]);
+    return r;
+}
+inline F4 ToFloat(I4 a) noexcept {
+    F4 r;
+    for (int i = 0; i < 4; ++i) r.v[i] = static_cast<float>(a.v[i]);
+    return r;
+}
+
+#endif
+
+inline F4 Splat4(float x) noexcept {
+    return F4{x, x, x, x};
+}
+inline D2 Splat2(double x) noexcept {
+    return D2{x, x};
+}
+// std::min and std::max lane by lane, ties and all: min(a, b) is b < a ? b : a.
+inline F4 Min(F4 a, F4 b) noexcept {
+    return Select(b < a, b, a);
+}
+inline F4 Max(F4 a, F4 b) noexcept {
+    return Select(a < b, b, a);
+}
+inline D2 Min(D2 a, D2 b) noexcept {
+    return Select(b < a, b, a);
+}
+inline D2 Max(D2 a, D2 b) noexcept {
+    return Select(a < b, b, a);
+}
+// floor(x) lane by lane as an int, exactly, for |x| < 2^31.
+inline I4 FloorToInt(F4 x) noexcept {
+    const I4 i = TruncateToInt(x);
+    // The mask is −1 where truncation went up.
+    return i + (x < ToFloat(i));
+}
+// Lanes 0 and 1 widened to double.
+inline D2 LowToDouble(F4 x) noexcept {
+    return D2{static_cast<double>(x[0]), static_cast<double>(x[1])};
+}
+inline F4 DoubleToLow(D2 x) noexcept {
+    const float a = static_cast<float>(x[0]), b = static_cast<float>(x[1]);
+    return F4{a, b, a, b};
+}
