@@ -391,9 +391,18 @@ tresult PlugComponent::setComponentHandler(IComponentHandler* handler) {
 
 IPlugView* PlugComponent::createView(FIDString name) {
 #if ORVAT_VST3_EDITOR_WINDOW
-    if (name && std::strcmp(name, kViewTypeEditor) == 0 && mPlug->HasUI())
-        return platform::window::CreateEditorView(*mPlug, mHostContext,
-                                                  [this] { mPlug->WrapperOnIdle(); });
+    if (name && std::strcmp(name, kViewTypeEditor) == 0 && mPlug->HasUI()) {
+        IPlugView* view = platform::window::CreateEditorView(*mPlug, mHostContext,
+                                                             [this] { mPlug->WrapperOnIdle(); });
+        // A plug-in whose editor cannot be made offers no view at all, rather
+        // than one that fails once the host has opened a window for it.
+        ViewRect size{};
+        if (view && view->getSize(&size) != kResultTrue) {
+            view->release();
+            view = nullptr;
+        }
+        return view;
+    }
 #else
     (void)name; // no editor window on this system yet
 #endif

@@ -151,6 +151,11 @@ TEST_F(OrvatModule, FactoryOffersTheOneClass) {
     second->release();
 }
 
+TEST_F(OrvatModule, OffersNoViewUntilItsEditorExists) {
+    // A view that could not open would leave the host with an empty window.
+    EXPECT_EQ(plugin->Controller()->createView(vst3::kViewTypeEditor), nullptr);
+}
+
 TEST_F(OrvatModule, FiftyFourParametersNamedRangedAndOrdered) {
     const char* const names[54] = {
         "Filter Low Cutoff",
