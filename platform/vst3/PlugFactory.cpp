@@ -10,6 +10,29 @@
 
 namespace vst3 {
 
+namespace {
+// The class records differ only in the character type of their texts, which
+// CopyText handles for each field.
+template <typename Info>
+void FillClassInfo(Info& info, const Uid& classId, const iplug::PluginClassInfo& plug) {
+    std::memcpy(info.cid, classId.bytes, sizeof info.cid);
+    info.cardinality = plug.cardinality;
+    CopyText(info.category, plug.category);
+    CopyText(info.name, plug.name);
+}
+
+// PClassInfo2 and PClassInfoW: the basic record plus flags, vendor and versions.
+template <typename Info>
+void FillClassInfo2(Info& info, const Uid& classId, const iplug::PluginClassInfo& plug) {
+    FillClassInfo(info, classId, plug);
+    info.classFlags = plug.classFlags;
+    CopyText(info.subCategories, plug.subCategories);
+    CopyText(info.vendor, plug.classVendor);
+    CopyText(info.version, plug.version);
+    CopyText(info.sdkVersion, plug.sdkVersion);
+}
+} // namespace
+
 PlugFactory::PlugFactory(const iplug::PluginClassInfo& info)
     : mInfo(info), mClassId(Uid::FromWords(info.cidWords[0], info.cidWords[1], info.cidWords[2],
                                            info.cidWords[3])) {}
@@ -54,38 +77,19 @@ int32 PlugFactory::countClasses() {
 
 tresult PlugFactory::getClassInfo(int32 index, PClassInfo* info) {
     if (index != 0 || info == nullptr) return kInvalidArgument;
-    std::memcpy(info->cid, mClassId.bytes, sizeof info->cid);
-    info->cardinality = mInfo.cardinality;
-    CopyText(info->category, mInfo.category);
-    CopyText(info->name, mInfo.name);
+    FillClassInfo(*info, mClassId, mInfo);
     return kResultOk;
 }
 
 tresult PlugFactory::getClassInfo2(int32 index, PClassInfo2* info) {
     if (index != 0 || info == nullptr) return kInvalidArgument;
-    std::memcpy(info->cid, mClassId.bytes, sizeof info->cid);
-    info->cardinality = mInfo.cardinality;
-    CopyText(info->category, mInfo.category);
-    CopyText(info->name, mInfo.name);
-    info->classFlags = mInfo.classFlags;
-    CopyText(info->subCategories, mInfo.subCategories);
-    CopyText(info->vendor, mInfo.classVendor);
-    CopyText(info->version, mInfo.version);
-    CopyText(info->sdkVersion, mInfo.sdkVersion);
+    FillClassInfo2(*info, mClassId, mInfo);
     return kResultOk;
 }
 
 tresult PlugFactory::getClassInfoUnicode(int32 index, PClassInfoW* info) {
     if (index != 0 || info == nullptr) return kInvalidArgument;
-    std::memcpy(info->cid, mClassId.bytes, sizeof info->cid);
-    info->cardinality = mInfo.cardinality;
-    CopyText(info->category, mInfo.category);
-    CopyText(info->name, mInfo.name);
-    info->classFlags = mInfo.classFlags;
-    CopyText(info->subCategories, mInfo.subCategories);
-    CopyText(info->vendor, mInfo.classVendor);
-    CopyText(info->version, mInfo.version);
-    CopyText(info->sdkVersion, mInfo.sdkVersion);
+    FillClassInfo2(*info, mClassId, mInfo);
     return kResultOk;
 }
 
