@@ -6,73 +6,16 @@
 
 #include "tests/platform/host/TestPluginFixture.h"
 
-#include <dlfcn.h>
-#include <pthread.h>
+#include "tests/support/AllocationCounter.h"
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <vector>
 
 namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<int> gAllocations{0};
-std::atomic<int> gLocks{0};
+using Counting = testsupport::CountingScope;
+using testsupport::AllocationCount;
+using testsupport::LockCount;
 
-void* Allocate(std::size_t size) {
-    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(std::size_t size) {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-
-extern "C" int pthread_mutex_lock(pthread_mutex_t* mutex) {
-    using Lock = int (*)(pthread_mutex_t*);
-    static Lock next = reinterpret_cast<Lock>(dlsym(RTLD_NEXT, "pthread_mutex_lock"));
-    if (gCounting.load(std::memory_order_relaxed)) gLocks.fetch_add(1);
-    return next(mutex);
-}
-
-namespace {
-// Counts what the calls in between do.
-struct Counting {
-    Counting() {
-        gAllocations = 0;
-        gLocks = 0;
-        gCounting = true;
-    }
-    ~Counting() { gCounting = false; }
-};
-} // namespace
-
-namespace {
 int ThreadCount() {
     int n = 0;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
@@ -108,11 +51,11 @@ TEST_F(TestPluginTest, CountersSeeTheModulesCalls) {
         Counting counting;
         std::string error;
         other = vst3host::Plugin::Create(*module, TestPluginCid().bytes, &error);
-        gCounting = false;
+        testsupport::PauseCounting();
         ASSERT_NE(other, nullptr) << error;
     }
-    EXPECT_GT(gAllocations.load(), 0);
-    EXPECT_GT(gLocks.load(), 0) << "the creation lock is counted";
+    EXPECT_GT(AllocationCount(), 0);
+    EXPECT_GT(LockCount(), 0) << "the creation lock is counted";
 }
 
 TEST_F(TestPluginTest, ProcessingAllocatesNothingAndTakesNoLock) {
@@ -137,8 +80,8 @@ TEST_F(TestPluginTest, ProcessingAllocatesNothingAndTakesNoLock) {
                 ASSERT_EQ(plugin->Process(inPtrs, outPtrs, frames, &changes), vst3::kResultOk);
             }
         }
-        EXPECT_EQ(gAllocations.load(), 0) << channels << " channels";
-        EXPECT_EQ(gLocks.load(), 0) << channels << " channels";
+        EXPECT_EQ(AllocationCount(), 0) << channels << " channels";
+        EXPECT_EQ(LockCount(), 0) << channels << " channels";
         plugin->Unprepare();
     }
 }
