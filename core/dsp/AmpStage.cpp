@@ -41,7 +41,7 @@ struct ShapeLanes {
     bool fold, rectify; // some lane has the term
 };
 
-void MakeShapeLanes(F4 hardness, F4 fold2, F4 rectify, ShapeLanes& s) noexcept {
+ORVAT_ALWAYS_INLINE void MakeShapeLanes(F4 hardness, F4 fold2, F4 rectify, ShapeLanes& s) noexcept {
     for (int c = 0; c < 2; ++c) {
         s.key[0][c] = hardness[c];
         s.key[1][c] = fold2[c];

@@ -208,11 +208,11 @@ void RunNetworkInLanes(CabinetNetwork& net, const float* in, float* out, int n) 
     // guard copies make that possible at the ring's end) and turned into
     // lanes by position (the spare lanes repeat line 0).
     auto read = [mask](float* const* rings, const Taps& tap) {
+        const I4 start = AddAndMask(tap.i, -1, mask);
         F4 v[4];
         for (int l = 0; l < 4; ++l) {
             const float* ring = rings[l < kLines ? l : 0];
-            const int i = tap.i[l < kLines ? l : 0];
-            v[l] = LoadUnaligned4(ring + ((i - 1) & mask));
+            v[l] = LoadUnaligned4(ring + start[l < kLines ? l : 0]);
         }
         Transpose4(v[0], v[1], v[2], v[3]);
         return tap.w0 * v[0] + tap.w1 * v[1] + tap.w2 * v[2] + tap.w3 * v[3];

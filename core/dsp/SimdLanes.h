@@ -50,6 +50,9 @@ inline I4 TruncateToInt(F4 a) noexcept {
 inline F4 ToFloat(I4 a) noexcept {
     return __builtin_convertvector(a, F4);
 }
+inline I4 AddAndMask(I4 a, int32_t add, int32_t mask) noexcept {
+    return (a + add) & mask;
+}
 
 #else
 
@@ -132,6 +135,10 @@ inline F4 ToFloat(I4 a) noexcept {
     F4 r;
     for (int i = 0; i < 4; ++i) r.v[i] = static_cast<float>(a.v[i]);
     return r;
+}
+inline I4 AddAndMask(I4 a, int32_t add, int32_t mask) noexcept {
+    for (int32_t& x : a.v) x = (x + add) & mask;
+    return a;
 }
 
 #endif
