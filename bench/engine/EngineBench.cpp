@@ -103,7 +103,8 @@ double ReferenceSecondsPerChannelSecond() {
 // that glides instead of resting. The cost of automation is mode 1 over
 // mode 2. (Switches and Channel Mode stay put so that the work stays the
 // same; moving away from the defaults turns on fold, rectify, dynamics and
-// the residue path in both.)
+// the residue path in both.) Mode 0 against mode 2 is what those settings
+// cost.
 void RunEngine(benchmark::State& state, int channels, int block, int mode) {
     SetFlushToZero();
     ReferenceSecondsPerChannelSecond(); // measured before the clock starts
@@ -119,11 +120,14 @@ void RunEngine(benchmark::State& state, int channels, int block, int mode) {
     for (int t = 0; t < kStates; ++t)
         for (int i = 0; i < VuskFx::kNumParams; ++i) {
             const Param& p = fx.params[static_cast<size_t>(i)];
+            // Kept off the ends of each range: a value held at an end (Dynamics
+            // or Fold at 0, say) lets the engine skip that term exactly, which a
+            // moving value never does, and that difference is one of settings,
+            // not of automation.
             const float n = p.ToNormalized(p.value) + 0.02f * std::sin(0.8f * t + i);
+            const float inside = 0.01f + 0.98f * std::fmin(1.0f, std::fmax(0.0f, n));
             states[static_cast<size_t>(t)][static_cast<size_t>(i)] =
-                p.shape == ParamShape::kStepped
-                    ? p.value.load()
-                    : p.FromNormalized(std::fmin(1.0f, std::fmax(0.0f, n)));
+                p.shape == ParamShape::kStepped ? p.value.load() : p.FromNormalized(inside);
         }
     constexpr int kStretches = (kFrames + 63) / 64;
     std::vector<int> sequence(kStretches);
