@@ -14,6 +14,7 @@
 #include <xmmintrin.h>
 #endif
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -88,8 +89,23 @@ double ReferenceSecondsPerChannelSecond() {
     return seconds;
 }
 
+// Every run makes the same ProcessBlock calls on the same audio. Modes:
+//   0  the defaults (flux on), held, in calls of `block` frames;
+//   1  automated: before each 64-sample stretch every continuous parameter is
+//      set (one event each) to that stretch's state, one of kStates states
+//      taken in turn, so that each stretch differs from the one before it;
+//   2  held: the same per-stretch states in the same numbers, but sorted, so
+//      that the state changes only kStates times a second and otherwise
+//      stays; the calls are cut at 64 samples exactly as in mode 1.
+// Modes 1 and 2 process the same parameter states for the same number of
+// stretches through the same calls; what mode 1 adds is the event
+// application, the per-call designs redone on each change, and smoothing
+// that glides instead of resting. The cost of automation is mode 1 over
+// mode 2. (Switches and Channel Mode stay put so that the work stays the
+// same; moving away from the defaults turns on fold, rectify, dynamics and
+// the residue path in both.) Mode 0 against mode 2 is what those settings
+// cost.
 void RunEngine(benchmark::State& state, int channels, int block, int mode) {
-    const bool automate = mode == 1;
     SetFlushToZero();
     ReferenceSecondsPerChannelSecond(); // measured before the clock starts
     VuskFx fx;
@@ -98,49 +114,51 @@ void RunEngine(benchmark::State& state, int channels, int block, int mode) {
     std::vector<float> in[2] = {Noise(kFrames, 1), Noise(kFrames, 2)};
     std::vector<float> out[2] = {std::vector<float>(kFrames), std::vector<float>(kFrames)};
 
-    // Automation: every continuous parameter moves a little once per 64
-    // samples (the switches and Channel Mode stay, so the work stays the same).
-    // The values are made beforehand so that only the engine's part is timed.
-    constexpr int kSteps = 256;
-    std::vector<std::vector<float>> steps(kSteps, std::vector<float>(VuskFx::kNumParams));
-    for (int t = 0; t < kSteps; ++t)
+    // The states, made beforehand so that only the engine's part is timed.
+    constexpr int kStates = 16;
+    std::vector<std::vector<float>> states(kStates, std::vector<float>(VuskFx::kNumParams));
+    for (int t = 0; t < kStates; ++t)
         for (int i = 0; i < VuskFx::kNumParams; ++i) {
             const Param& p = fx.params[static_cast<size_t>(i)];
-            const float n = p.ToNormalized(p.value) + 0.02f * std::sin(0.05f * t + i);
-            steps[static_cast<size_t>(t)][static_cast<size_t>(i)] =
-                p.shape == ParamShape::kStepped
-                    ? p.value.load()
-                    : p.FromNormalized(std::fmin(1.0f, std::fmax(0.0f, n)));
+            // Kept off the ends of each range: a value held at an end (Dynamics
+            // or Fold at 0, say) lets the engine skip that term exactly, which a
+            // moving value never does, and that difference is one of settings,
+            // not of automation.
+            const float n = p.ToNormalized(p.value) + 0.02f * std::sin(0.8f * t + i);
+            const float inside = 0.01f + 0.98f * std::fmin(1.0f, std::fmax(0.0f, n));
+            states[static_cast<size_t>(t)][static_cast<size_t>(i)] =
+                p.shape == ParamShape::kStepped ? p.value.load() : p.FromNormalized(inside);
         }
-    int tick = 0;
-    auto automateOnce = [&] {
-        const std::vector<float>& values = steps[static_cast<size_t>(tick++ % kSteps)];
+    constexpr int kStretches = (kFrames + 63) / 64;
+    std::vector<int> sequence(kStretches);
+    for (int s = 0; s < kStretches; ++s) sequence[static_cast<size_t>(s)] = s % kStates;
+    if (mode == 2) std::sort(sequence.begin(), sequence.end());
+    auto apply = [&](int s) {
+        const std::vector<float>& values =
+            states[static_cast<size_t>(sequence[static_cast<size_t>(s)])];
         for (int i = 0; i < VuskFx::kNumParams; ++i)
             fx.params[static_cast<size_t>(i)].SetValue(values[static_cast<size_t>(i)]);
     };
-
-    // Moving away from 0 switches on fold, rectify, dynamics and the residue
-    // path; mode 2 holds the first automation step still, so that the cost of
-    // automation itself is mode 1 over mode 2.
-    if (mode == 2) automateOnce();
+    if (mode != 0) apply(0);
+    auto process = [&](int pos, int n) {
+        float* src[2] = {in[0].data() + pos, in[1].data() + pos};
+        float* dst[2] = {out[0].data() + pos, out[1].data() + pos};
+        fx.ProcessBlock(src, dst, channels, n);
+    };
 
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        for (int pos = 0; pos < kFrames; pos += block) {
-            const int n = std::min(block, kFrames - pos);
-            if (automate) {
-                // The driver applies the changes between stretches of at most 64.
-                for (int sub = 0; sub < n; sub += 64) {
-                    automateOnce();
-                    const int m = std::min(64, n - sub);
-                    float* src[2] = {in[0].data() + pos + sub, in[1].data() + pos + sub};
-                    float* dst[2] = {out[0].data() + pos + sub, out[1].data() + pos + sub};
-                    fx.ProcessBlock(src, dst, channels, m);
-                }
-            } else {
-                float* src[2] = {in[0].data() + pos, in[1].data() + pos};
-                float* dst[2] = {out[0].data() + pos, out[1].data() + pos};
-                fx.ProcessBlock(src, dst, channels, n);
+        if (mode == 0) {
+            for (int pos = 0; pos < kFrames; pos += block)
+                process(pos, std::min(block, kFrames - pos));
+        } else {
+            // The driver applies changes between stretches of at most 64.
+            for (int s = 0; s < kStretches; ++s) {
+                const int pos = 64 * s;
+                if (mode == 1 || (s > 0 && sequence[static_cast<size_t>(s)] !=
+                                               sequence[static_cast<size_t>(s - 1)]))
+                    apply(s);
+                process(pos, std::min(64, kFrames - pos));
             }
         }
         benchmark::DoNotOptimize(out[0].data());
@@ -176,19 +194,17 @@ void BM_Reference(benchmark::State& state) {
 
 } // namespace
 
-// Arguments: channels, block, automation (0 defaults, 1 every parameter moving
-// once per 64 samples, 2 held at the first automation step).
+// Arguments: channels, block, mode (0 defaults held, 1 automated once per 64
+// samples, 2 the same states held; modes 1 and 2 call per 64 samples).
 BENCHMARK(BM_Engine)
-    ->ArgNames({"ch", "block", "automate"})
+    ->ArgNames({"ch", "block", "mode"})
     ->Args({2, 64, 0})
     ->Args({2, 512, 0})
     ->Args({1, 64, 0})
     ->Args({1, 512, 0})
     ->Args({2, 64, 1})
-    ->Args({2, 512, 1})
-    ->Args({1, 64, 1})
     ->Args({2, 64, 2})
-    ->Args({2, 512, 2})
+    ->Args({1, 64, 1})
     ->Args({1, 64, 2})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

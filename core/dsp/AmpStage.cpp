@@ -41,7 +41,7 @@ struct ShapeLanes {
     bool fold, rectify; // some lane has the term
 };
 
-void MakeShapeLanes(F4 hardness, F4 fold2, F4 rectify, ShapeLanes& s) noexcept {
+ORVAT_ALWAYS_INLINE void MakeShapeLanes(F4 hardness, F4 fold2, F4 rectify, ShapeLanes& s) noexcept {
     for (int c = 0; c < 2; ++c) {
         s.key[0][c] = hardness[c];
         s.key[1][c] = fold2[c];
@@ -323,6 +323,25 @@ void ShapeAmpChannel(AmpState& state, float* stage, const float* targets, float 
 
 void BlockAmpDc(AmpState* const* states, float* const* x, int nChannels, int n, float g,
                 const AmpCoefs& k, float& amount) noexcept {
+    if (nChannels == 2) {
+        // Locals: the stores into the buffers cannot alias them.
+        float a = amount, dc0 = states[0]->dcBlock, dc1 = states[1]->dcBlock;
+        float* x0 = x[0];
+        float* x1 = x[1];
+        for (int i = 0; i < n; ++i) {
+            a += (g - a) * k.glide;
+            const float y0 = x0[i] - dc0 * a;
+            dc0 += y0 * k.c10;
+            x0[i] = y0;
+            const float y1 = x1[i] - dc1 * a;
+            dc1 += y1 * k.c10;
+            x1[i] = y1;
+        }
+        amount = a;
+        states[0]->dcBlock = dc0;
+        states[1]->dcBlock = dc1;
+        return;
+    }
     for (int i = 0; i < n; ++i) {
         amount += (g - amount) * k.glide;
         for (int c = 0; c < nChannels; ++c) {

@@ -10,9 +10,9 @@ void CabinetNetwork::Init(int lines, float maxDelay) {
     lines = std::clamp(lines, 1, kMaxLines);
     int L = 16;
     while (static_cast<float>(L) < maxDelay + 4.0f) L *= 2;
-    delayLines.assign(static_cast<size_t>(lines), std::vector<float>(static_cast<size_t>(L), 0.0f));
-    diffuserLines.assign(static_cast<size_t>(lines),
-                         std::vector<float>(static_cast<size_t>(L), 0.0f));
+    const size_t stored = static_cast<size_t>(L + kGuard);
+    delayLines.assign(static_cast<size_t>(lines), std::vector<float>(stored, 0.0f));
+    diffuserLines.assign(static_cast<size_t>(lines), std::vector<float>(stored, 0.0f));
     lineLowpass.assign(static_cast<size_t>(lines), 0.0f);
     current.assign(static_cast<size_t>(3 * lines + 2), 0.0f);
     targets.assign(static_cast<size_t>(3 * lines + 2), 1e9f);
@@ -66,10 +66,17 @@ inline float Read(const float* ring, int mask, const SplineTap& tap) noexcept {
            tap.w2 * ring[(tap.i + 1) & mask] + tap.w3 * ring[(tap.i + 2) & mask];
 }
 
+// Where a write at w is copied as well: its guard copy for the first kGuard
+// samples, w itself (a second, harmless store) for the others. No branch.
+inline int GuardIndex(int w, int ringLength) noexcept {
+    return w + (ringLength & -static_cast<int>(w < CabinetNetwork::kGuard));
+}
+
 // The sample loop for any line count.
 void RunNetwork(CabinetNetwork& net, const float* in, float* out, int n) noexcept {
     const int lines = net.Lines();
-    const int mask = static_cast<int>(net.delayLines[0].size()) - 1;
+    const int ringLength = net.RingLength();
+    const int mask = ringLength - 1;
     const int nParams = 3 * lines + 2;
     float* delay[CabinetNetwork::kMaxLines];
     float* diffuser[CabinetNetwork::kMaxLines];
@@ -117,13 +124,17 @@ void RunNetwork(CabinetNetwork& net, const float* in, float* out, int n) noexcep
             const float b = Read(diffuser[l], mask, diffTap[l]);
             const float ap = b - diffusion[l] * m;
             diffuser[l][w] = m + diffusion[l] * ap;
+            diffuser[l][GuardIndex(w, ringLength)] = diffuser[l][w];
             lp[l] = lowpass[l] + (ap - lowpass[l]) * cur[1];
             lowpass[l] = lp[l];
             sum += lp[l];
             acc += lp[l] * cur[4 + 3 * l];
         }
         const float fb = -sum * feedbackScale;
-        for (int l = 0; l < lines; ++l) delay[l][w] = (lp[l] + fb) * cur[0] + x;
+        for (int l = 0; l < lines; ++l) {
+            delay[l][w] = (lp[l] + fb) * cur[0] + x;
+            delay[l][GuardIndex(w, ringLength)] = delay[l][w];
+        }
         out[i] = acc;
         w = (w + 1) & mask;
     }
@@ -144,7 +155,8 @@ void RunNetwork(CabinetNetwork& net, const float* in, float* out, int n) noexcep
 template <int kLines>
 void RunNetworkInLanes(CabinetNetwork& net, const float* in, float* out, int n) noexcept {
     static_assert(kLines >= 1 && kLines <= 4, "one line per lane");
-    const int mask = static_cast<int>(net.delayLines[0].size()) - 1;
+    const int ringLength = net.RingLength();
+    const int mask = ringLength - 1;
     float* delay[kLines];
     float* diffuser[kLines];
     for (int l = 0; l < kLines; ++l) {
@@ -192,23 +204,18 @@ void RunNetworkInLanes(CabinetNetwork& net, const float* in, float* out, int n) 
         tap.w3 = 0.166666f * t3;
         return tap;
     };
-    // Each line's four ring samples around its tap, gathered into lanes by
-    // position (the spare lanes repeat line 0).
+    // Each line's four ring samples around its tap, read side by side (the
+    // guard copies make that possible at the ring's end) and turned into
+    // lanes by position (the spare lanes repeat line 0).
     auto read = [mask](float* const* rings, const Taps& tap) {
-        float g[4][4];
+        const I4 start = AddAndMask(tap.i, -1, mask);
+        F4 v[4];
         for (int l = 0; l < 4; ++l) {
             const float* ring = rings[l < kLines ? l : 0];
-            const int i = tap.i[l < kLines ? l : 0];
-            g[0][l] = ring[(i - 1) & mask];
-            g[1][l] = ring[i & mask];
-            g[2][l] = ring[(i + 1) & mask];
-            g[3][l] = ring[(i + 2) & mask];
+            v[l] = LoadUnaligned4(ring + start[l < kLines ? l : 0]);
         }
-        const F4 g0 = F4{g[0][0], g[0][1], g[0][2], g[0][3]};
-        const F4 g1 = F4{g[1][0], g[1][1], g[1][2], g[1][3]};
-        const F4 g2 = F4{g[2][0], g[2][1], g[2][2], g[2][3]};
-        const F4 g3 = F4{g[3][0], g[3][1], g[3][2], g[3][3]};
-        return tap.w0 * g0 + tap.w1 * g1 + tap.w2 * g2 + tap.w3 * g3;
+        Transpose4(v[0], v[1], v[2], v[3]);
+        return tap.w0 * v[0] + tap.w1 * v[1] + tap.w2 * v[2] + tap.w3 * v[3];
     };
 
     for (int i = 0; i < n; ++i) {
@@ -229,13 +236,18 @@ void RunNetworkInLanes(CabinetNetwork& net, const float* in, float* out, int n) 
         const F4 leaked = lp * leak;
         float acc = shared[2] * x;
         float sum = 0.0f;
+        const int wGuard = GuardIndex(w, ringLength);
         for (int l = 0; l < kLines; ++l) {
             diffuser[l][w] = diffused[l];
+            diffuser[l][wGuard] = diffused[l];
             sum += lp[l];
             acc += leaked[l];
         }
         const F4 fed = (lp + -sum * feedbackScale) * shared[0] + x;
-        for (int l = 0; l < kLines; ++l) delay[l][w] = fed[l];
+        for (int l = 0; l < kLines; ++l) {
+            delay[l][w] = fed[l];
+            delay[l][wGuard] = fed[l];
+        }
         out[i] = acc;
         w = (w + 1) & mask;
     }

@@ -22,8 +22,12 @@ struct CabinetNetwork {
     float rate = 0.001f; // per-sample glide fraction
     float gain = 0.0f;   // direct-path gain
     float diffusion[kMaxLines] = {};
-    std::vector<std::vector<float>> delayLines;    // power-of-two rings
-    std::vector<std::vector<float>> diffuserLines; // power-of-two rings
+    // Power-of-two rings of RingLength() samples, each followed by kGuard
+    // copies of its first samples, so that the four samples of any read lie
+    // side by side in memory.
+    static constexpr int kGuard = 3;
+    std::vector<std::vector<float>> delayLines;
+    std::vector<std::vector<float>> diffuserLines;
     int32_t writeIndex = 0;
 
     // Allocates `lines` (1 to 8) rings long enough for `maxDelay` samples.
@@ -36,6 +40,11 @@ struct CabinetNetwork {
     void Process(const float* in, float* out, int n) noexcept;
 
     int Lines() const noexcept { return static_cast<int>(delayLines.size()); }
+    // Samples in each ring (a power of two), guard copies not counted; 0
+    // before Init.
+    int RingLength() const noexcept {
+        return delayLines.empty() ? 0 : static_cast<int>(delayLines[0].size()) - kGuard;
+    }
 };
 
 // Uniform cubic B-spline through the four ring samples around pos (which may

@@ -10,6 +10,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+
+#if defined(__SSE__) || defined(__x86_64__) || defined(_M_X64)
+#include <xmmintrin.h>
+#define ORVAT_LANES_SSE 1
+#endif
 
 // For the small lane functions of a sample loop, whose call would cost more
 // than their body.
@@ -43,6 +49,9 @@ inline I4 TruncateToInt(F4 a) noexcept {
 }
 inline F4 ToFloat(I4 a) noexcept {
     return __builtin_convertvector(a, F4);
+}
+inline I4 AddAndMask(I4 a, int32_t add, int32_t mask) noexcept {
+    return (a + add) & mask;
 }
 
 #else
@@ -127,8 +136,37 @@ inline F4 ToFloat(I4 a) noexcept {
     for (int i = 0; i < 4; ++i) r.v[i] = static_cast<float>(a.v[i]);
     return r;
 }
+inline I4 AddAndMask(I4 a, int32_t add, int32_t mask) noexcept {
+    for (int32_t& x : a.v) x = (x + add) & mask;
+    return a;
+}
 
 #endif
+
+// Four floats from memory without alignment.
+ORVAT_ALWAYS_INLINE F4 LoadUnaligned4(const float* p) noexcept {
+    F4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+// Rows to columns: afterwards a[j] holds what was lane j of a, b, c, d
+// (and so on for b, c, d).
+ORVAT_ALWAYS_INLINE void Transpose4(F4& a, F4& b, F4& c, F4& d) noexcept {
+#if defined(ORVAT_LANES_SSE) && (defined(__GNUC__) || defined(__clang__))
+    __m128 r0 = a, r1 = b, r2 = c, r3 = d;
+    _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+    a = r0;
+    b = r1;
+    c = r2;
+    d = r3;
+#else
+    const F4 r[4] = {a, b, c, d};
+    a = F4{r[0][0], r[1][0], r[2][0], r[3][0]};
+    b = F4{r[0][1], r[1][1], r[2][1], r[3][1]};
+    c = F4{r[0][2], r[1][2], r[2][2], r[3][2]};
+    d = F4{r[0][3], r[1][3], r[2][3], r[3][3]};
+#endif
+}
 
 inline F4 Splat4(float x) noexcept {
     return F4{x, x, x, x};

@@ -107,7 +107,7 @@ TEST(CabinetTargets, DelaysStayInsideTheRingsAndAboveTwoSamples) {
     r.P[21] = 10;
     for (int a = 0; a < 3; ++a) r.F[31 + 3 * a] = 5.0f; // flux cannot push beyond the range
     r.Targets(2.0f);
-    const float L = static_cast<float>(r.cab.delayLines[0].size());
+    const float L = static_cast<float>(r.cab.RingLength());
     for (int l = 0; l < 3; ++l) {
         EXPECT_GE(r.cab.targets[2 + 3 * l], 2.001f);
         EXPECT_GE(r.cab.targets[3 + 3 * l], 2.001f);
@@ -137,11 +137,33 @@ TEST(CabinetNetwork, NoReflectionFeedsEachLineTheDrySampleAlone) {
     for (size_t i = 0; i < x.size(); ++i) x[i] = std::cos(0.07f * static_cast<float>(i));
     std::vector<float> y(x.size());
     r.cab.Process(x.data(), y.data(), static_cast<int>(x.size()));
-    const int mask = static_cast<int>(r.cab.delayLines[0].size()) - 1;
+    const int mask = r.cab.RingLength() - 1;
     for (int back = 1; back <= 400; ++back)
         for (int l = 0; l < 3; ++l)
             ASSERT_EQ(r.cab.delayLines[l][static_cast<size_t>((r.cab.writeIndex - back) & mask)],
                       x[x.size() - static_cast<size_t>(back)]);
+}
+
+// Reads near the end of a ring take their last samples from the copies of
+// its start kept behind it; a copy that lags the ring reads stale samples.
+TEST(CabinetNetwork, GuardCopiesBehindEachRingFollowItsStartAcrossWraps) {
+    SpeakerRig r;
+    r.Targets(1.0f);
+    r.cab.rate = 1.0f;
+    const int L = r.cab.RingLength();
+    ASSERT_EQ(L & (L - 1), 0);
+    std::vector<float> x(static_cast<size_t>(L) + 1);
+    for (size_t i = 0; i < x.size(); ++i) x[i] = std::sin(0.013f * static_cast<float>(i));
+    for (int call = 0; call < 5; ++call) {
+        r.cab.Process(x.data(), x.data(), static_cast<int>(x.size()));
+        for (const auto* rings : {&r.cab.delayLines, &r.cab.diffuserLines})
+            for (const std::vector<float>& ring : *rings) {
+                ASSERT_EQ(static_cast<int>(ring.size()), L + CabinetNetwork::kGuard);
+                for (int k = 0; k < CabinetNetwork::kGuard; ++k)
+                    ASSERT_EQ(ring[static_cast<size_t>(L + k)], ring[static_cast<size_t>(k)])
+                        << call << " " << k;
+            }
+    }
 }
 
 TEST(CabinetNetwork, StableAndFiniteUnderTenSecondsOfFullScaleNoise) {
