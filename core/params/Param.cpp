@@ -28,6 +28,9 @@ void Param::Init(ParamShape shape_, float min, float max, float exponent_, const
     maxValue = max;
     exponent = exponent_;
     shape = shape_;
+    rangeLo = FromNormalized(0.0f);
+    rangeHi = FromNormalized(1.0f);
+    if (rangeLo > rangeHi) std::swap(rangeLo, rangeHi);
     if (group_) group = group_;
     defaultValue = defaultValue_;
     SetValue(defaultValue_);
@@ -90,12 +93,9 @@ float Param::ToNormalized(float v) const noexcept {
 
 void Param::SetValue(float v) noexcept {
     if (v == value.load()) return;
-    float lo = FromNormalized(0.0f);
-    float hi = FromNormalized(1.0f);
-    if (lo > hi) std::swap(lo, hi);
     // max before min, in this argument order, sends a NaN to the bottom of the
     // range, so no stored value is ever outside it.
-    value = std::min(hi, std::max(lo, v));
+    value = std::min(rangeHi, std::max(rangeLo, v));
     if (listener) listener->OnParamChanged(this);
 }
 

@@ -52,9 +52,14 @@ struct Param {
     float exponent = 0.0f; // of kPowCurve, kPowValue and kLog
     float detents[8] = {}; // plain values where a dragged knob sticks
     int32_t detentCount = 0;
+    // The mapped range's ends (lower first), worked out by Init: SetValue
+    // clamps to them on the audio thread without evaluating the mapping.
+    float rangeLo = 0.0f;
+    float rangeHi = 1.0f;
 
     // Defines the parameter and sets its default. `group` null keeps the old
-    // group; `exposed` marks it for the main host list (hostIndex 0).
+    // group; `exposed` marks it for the main host list (hostIndex 0). The
+    // definition is final afterwards.
     void Init(ParamShape shape, float min, float max, float exponent, const char* format,
               const char* name, float defaultValue, bool exposed, const char* group,
               int sinceVersion);
