@@ -47,17 +47,21 @@ struct SplineTap {
     float w0, w1, w2, w3;
 };
 
-inline SplineTap MakeTap(float pos) noexcept {
-    SplineTap tap;
-    tap.i = FloorToInt(pos);
-    const float t = pos - static_cast<float>(tap.i);
-    const float t2 = t * t;
-    const float t3 = t2 * t;
-    const float u = 1.0f - t;
+// Cubic B-spline weights of the fraction t, for one position or for lanes.
+template <typename F, typename Tap> inline void SetSplineWeights(F t, Tap& tap) noexcept {
+    const F t2 = t * t;
+    const F t3 = t2 * t;
+    const F u = 1.0f - t;
     tap.w0 = 0.166666f * (u * u * u);
     tap.w1 = 0.166666f * (3.0f * t3 - 6.0f * t2 + 4.0f);
     tap.w2 = 0.166666f * (-3.0f * t3 + 3.0f * t2 + 3.0f * t + 1.0f);
     tap.w3 = 0.166666f * t3;
+}
+
+inline SplineTap MakeTap(float pos) noexcept {
+    SplineTap tap;
+    tap.i = FloorToInt(pos);
+    SetSplineWeights(pos - static_cast<float>(tap.i), tap);
     return tap;
 }
 
@@ -194,14 +198,7 @@ void RunNetworkInLanes(CabinetNetwork& net, const float* in, float* out, int n) 
     auto makeTaps = [](F4 pos) {
         Taps tap;
         tap.i = FloorToInt(pos);
-        const F4 t = pos - ToFloat(tap.i);
-        const F4 t2 = t * t;
-        const F4 t3 = t2 * t;
-        const F4 u = 1.0f - t;
-        tap.w0 = 0.166666f * (u * u * u);
-        tap.w1 = 0.166666f * (3.0f * t3 - 6.0f * t2 + 4.0f);
-        tap.w2 = 0.166666f * (-3.0f * t3 + 3.0f * t2 + 3.0f * t + 1.0f);
-        tap.w3 = 0.166666f * t3;
+        SetSplineWeights(pos - ToFloat(tap.i), tap);
         return tap;
     };
     // Each line's four ring samples around its tap, read side by side (the

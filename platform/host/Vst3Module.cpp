@@ -135,6 +135,23 @@ namespace {
 template <std::size_t N> std::string Text(const char (&field)[N]) {
     return std::string(field, strnlen(field, N));
 }
+template <std::size_t N> std::string Text(const char16 (&field)[N]) {
+    return ToUtf8(field);
+}
+
+// The fields that the extended records (8-bit or UTF-16 text) share.
+template <typename Record> void ReadClassInfo2(const Record& r, ClassInfo& c, int source) {
+    std::memcpy(c.cid, r.cid, 16);
+    c.cardinality = r.cardinality;
+    c.category = Text(r.category);
+    c.name = Text(r.name);
+    c.classFlags = r.classFlags;
+    c.subCategories = Text(r.subCategories);
+    c.vendor = Text(r.vendor);
+    c.version = Text(r.version);
+    c.sdkVersion = Text(r.sdkVersion);
+    c.source = source;
+}
 } // namespace
 
 std::vector<ClassInfo> Module::Classes() const {
@@ -151,27 +168,9 @@ std::vector<ClassInfo> Module::Classes() const {
         PClassInfo2 two{};
         PClassInfo one{};
         if (unicode && factory3 && factory3->getClassInfoUnicode(i, &w) == kResultOk) {
-            std::memcpy(c.cid, w.cid, 16);
-            c.cardinality = w.cardinality;
-            c.category = Text(w.category);
-            c.name = ToUtf8(w.name);
-            c.classFlags = w.classFlags;
-            c.subCategories = Text(w.subCategories);
-            c.vendor = ToUtf8(w.vendor);
-            c.version = ToUtf8(w.version);
-            c.sdkVersion = ToUtf8(w.sdkVersion);
-            c.source = 3;
+            ReadClassInfo2(w, c, 3);
         } else if (factory2 && factory2->getClassInfo2(i, &two) == kResultOk) {
-            std::memcpy(c.cid, two.cid, 16);
-            c.cardinality = two.cardinality;
-            c.category = Text(two.category);
-            c.name = Text(two.name);
-            c.classFlags = two.classFlags;
-            c.subCategories = Text(two.subCategories);
-            c.vendor = Text(two.vendor);
-            c.version = Text(two.version);
-            c.sdkVersion = Text(two.sdkVersion);
-            c.source = 2;
+            ReadClassInfo2(two, c, 2);
         } else if (mFactory->getClassInfo(i, &one) == kResultOk) {
             std::memcpy(c.cid, one.cid, 16);
             c.cardinality = one.cardinality;
