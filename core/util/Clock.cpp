@@ -1,5 +1,7 @@
 #include "core/util/Clock.h"
 
+#include "platform/clock/ClockSource.h"
+
 #include <chrono>
 
 namespace {
@@ -19,5 +21,6 @@ void InitLoadTime() {
 }
 
 double SecondsSinceLoad() {
+    if (platform::ClockIsScripted()) return platform::ClockNow();
     return static_cast<double>(SteadyNowNs() - gLoadTime) / 1e9;
 }

@@ -2,11 +2,12 @@
 
 #include "platform/graphics/IGraphics.h"
 
+#include "platform/clock/ClockSource.h"
+
 #include "platform/graphics/GraphicsImpl.h"
 #include "platform/graphics/IContainerBase.h"
 #include "platform/graphics/ScriptedPresenter.h"
 
-#include <chrono>
 #include <cmath>
 
 namespace iplug::igraphics {
@@ -43,8 +44,7 @@ int IGraphics::WindowHeight() const {
 
 double IGraphics::Now() const {
     if (mClock) return mClock();
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
+    return platform::ClockNow();
 }
 
 void IGraphics::Resize(int width, int height, float scale, bool needsPlatformResize) {

@@ -3,6 +3,8 @@
 // editor: it draws into its image at a given scale, runs frames on request,
 // takes mouse events in unscaled coordinates, keeps its own clock (so double
 // clicks are scripted, not timed) and answers dialogs from a ScriptedPresenter.
+// While it lives, its clock is the process's clock (platform/clock): every
+// SecondsSinceLoad reads it, so one AdvanceTime moves every timing together.
 //
 //     OffscreenGraphics off(644, 486, 2.f);
 //     off.Graphics().AttachControl(new MyControl(IRECT(10, 10, 60, 30)));
@@ -10,6 +12,7 @@
 //     off.Click(20, 20);
 //     off.WritePNG("scene.png");
 
+#include "platform/clock/ClockSource.h"
 #include "platform/graphics/IGraphics.h"
 #include "platform/graphics/ScriptedPresenter.h"
 
@@ -47,9 +50,15 @@ public:
     bool WritePNG(const std::string& path) const { return mGraphics->WritePNG(path); }
 
 private:
+    static double ReadTime(const void* self) {
+        return static_cast<const OffscreenGraphics*>(self)->mTime;
+    }
+
     std::unique_ptr<IGraphics> mGraphics;
     ScriptedPresenter* mPresenter;
     double mTime = 100.0;
+    platform::ClockSource mClockSource{&ReadTime, this};
+    platform::ScopedClockSource mClockScope{&mClockSource};
     float mLastX = 0.f, mLastY = 0.f; // window pixels
 };
 

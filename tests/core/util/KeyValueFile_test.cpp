@@ -1,6 +1,7 @@
 #include "core/util/KeyValueFile.h"
 
 #include "core/util/Clock.h"
+#include "platform/clock/ClockSource.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -55,4 +56,20 @@ TEST(Clock, SecondsSinceLoadNeverGoesBack) {
         ASSERT_GE(now, last);
         last = now;
     }
+}
+
+TEST(Clock, AScriptedSourceIsWhatSecondsSinceLoadReadsWhileInstalled) {
+    struct Script {
+        double t = 42.5;
+    } script;
+    const platform::ClockSource source{
+        [](const void* s) { return static_cast<const Script*>(s)->t; }, &script};
+    {
+        platform::ScopedClockSource scope(&source);
+        EXPECT_DOUBLE_EQ(SecondsSinceLoad(), 42.5);
+        script.t = 43.0;
+        EXPECT_DOUBLE_EQ(SecondsSinceLoad(), 43.0);
+    }
+    EXPECT_FALSE(platform::ClockIsScripted());
+    EXPECT_LT(SecondsSinceLoad(), 1e6);
 }

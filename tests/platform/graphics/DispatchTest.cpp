@@ -419,3 +419,19 @@ TEST_F(Dispatch, DropsReachTheControlUnderTheMouseAsItsFirstPath) {
 
 } // namespace
 } // namespace orvat::test
+
+TEST(OffscreenClock, TheContextsTimeIsTheProcessClockWhileItLives) {
+    EXPECT_FALSE(platform::ClockIsScripted());
+    {
+        iplug::igraphics::OffscreenGraphics first(100, 100, 1.f);
+        EXPECT_DOUBLE_EQ(platform::ClockNow(), first.Now());
+        first.AdvanceTime(2.5);
+        EXPECT_DOUBLE_EQ(platform::ClockNow(), first.Now());
+        {
+            iplug::igraphics::OffscreenGraphics second(100, 100, 1.f);
+            EXPECT_DOUBLE_EQ(platform::ClockNow(), second.Now());
+        }
+        EXPECT_DOUBLE_EQ(platform::ClockNow(), first.Now());
+    }
+    EXPECT_FALSE(platform::ClockIsScripted());
+}
