@@ -325,4 +325,32 @@ TEST_F(Plugin, SettingsAreReadAtConstructionAndWrittenWhole) {
     EXPECT_EQ(plugin->CreateGraphics(), nullptr); // no editor in this build
 }
 
+TEST_F(Plugin, ASettingWithALineEndOrNothingInItIsRefusedAndTheFileKept) {
+    Make();
+    plugin->SetSetting("ui_size_percent", "150");
+    const std::string file = "data/Brellin42/Orvat Data/userSettings.dat";
+    const std::string before = tmp.Get(file);
+    const struct {
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {"ui_theme", "evil\nname.txt"},
+        {"ui_theme", "evil\rname.txt"},
+        {"ui_theme", "\n"},
+        {"ui_theme", ""},
+        {"bad\nkey", "1"},
+        {"bad\rkey", "1"},
+        {"", "1"},
+    };
+    for (const auto& c : cases) {
+        plugin->SetSetting(c.key, c.value);
+        EXPECT_EQ(plugin->GetSetting("ui_theme"), "Default.txt") << c.key << "=" << c.value;
+        EXPECT_EQ(tmp.Get(file), before) << c.key << "=" << c.value;
+    }
+    VuskPlugin second{iplug::InstanceInfo{}};
+    EXPECT_EQ(second.GetSetting("ui_theme"), "Default.txt");
+    EXPECT_EQ(second.GetSetting("ui_size_percent"), "150");
+    EXPECT_EQ(second.mSettings.size(), 2u);
+}
+
 } // namespace
