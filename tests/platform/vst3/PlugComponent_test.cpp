@@ -5,6 +5,7 @@
 #include "platform/vst3/PlugComponent.h"
 #include "platform/vst3/abi/TextFields.h"
 #include "tests/platform/plug/RecordingPlug.h"
+#include "tests/support/FailingStream.h"
 
 #include <gtest/gtest.h>
 
@@ -159,6 +160,29 @@ TEST_F(PlugComponentTest, ControllerStateIsEmptyAndComponentStateIsTheChunk) {
     EXPECT_EQ(Component()->setState(nullptr), kInvalidArgument);
     componentState.Rewind();
     EXPECT_EQ(Controller()->setComponentState(&componentState), kResultOk);
+}
+
+TEST_F(PlugComponentTest, AStreamThatFailsIsAFailedSaveOrRestoreWithNothingApplied) {
+    vst3host::MemoryStream saved;
+    ASSERT_EQ(Component()->getState(&saved), kResultOk);
+    const std::vector<std::uint8_t> state = saved.Bytes(); // 36 bytes
+    Controller()->setParamNormalized(0, 0.9);
+    plug->calls.clear();
+    // The error may come anywhere, even after the last byte of the state:
+    // the plug-in cannot know that no more was to come.
+    for (const std::size_t good : {std::size_t(0), std::size_t(16), state.size()}) {
+        FailingStream broken(state, good);
+        EXPECT_EQ(Component()->setState(&broken), kResultFalse) << good;
+        EXPECT_EQ(plug->Count("OnParamChange"), 0) << good;
+        EXPECT_NEAR(Controller()->getParamNormalized(0), 0.9, 1e-12) << good;
+        FailingStream full({}, good); // takes `good` bytes, then fails
+        EXPECT_EQ(Component()->getState(&full), good < state.size() ? kResultFalse : kResultOk)
+            << good;
+    }
+    // A stream that simply ends is read as before.
+    vst3host::MemoryStream whole(state);
+    EXPECT_EQ(Component()->setState(&whole), kResultOk);
+    EXPECT_NEAR(Controller()->getParamNormalized(0), 0.2, 1e-12);
 }
 
 TEST_F(PlugComponentTest, TextsAndFacts) {
