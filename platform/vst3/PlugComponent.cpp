@@ -240,7 +240,8 @@ uint32 PlugComponent::getLatencySamples() {
 
 tresult PlugComponent::setupProcessing(ProcessSetup& setup) {
     if (setup.symbolicSampleSize != kSample32) return kResultFalse;
-    if (!(setup.sampleRate > 0.0) || !std::isfinite(setup.sampleRate) ||
+    // The comparisons are false for NaN as well.
+    if (!(setup.sampleRate >= kMinSampleRate && setup.sampleRate <= kMaxSampleRate) ||
         setup.maxSamplesPerBlock < 1)
         return kInvalidArgument;
     try {

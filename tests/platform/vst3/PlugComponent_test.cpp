@@ -82,6 +82,43 @@ TEST_F(PlugComponentTest, SetUpThenResetAndProcessingOffResets) {
     EXPECT_EQ(plug->Count("OnReset"), 2);
 }
 
+TEST_F(PlugComponentTest, SetUpRefusesUnusableRatesAndKeepsItsScratchBounded) {
+    for (const double rate : {0.5, 7999.0, 768001.0, 10e6, HUGE_VAL, std::nan("")}) {
+        ProcessSetup setup{kRealtime, kSample32, 256, rate};
+        EXPECT_EQ(Processor()->setupProcessing(setup), kInvalidArgument) << rate;
+    }
+    EXPECT_EQ(plug->Count("OnReset"), 0);
+    for (const double rate : {8000.0, 44100.0, 768000.0}) {
+        ProcessSetup setup{kRealtime, kSample32, 256, rate};
+        EXPECT_EQ(Processor()->setupProcessing(setup), kResultOk) << rate;
+    }
+
+    // A promised largest block far beyond any real one: the mono input's
+    // second channel comes from scratch of at most 8192 frames, so a long
+    // block runs in pieces of that size.
+    for (const int32 promised : {100000, INT32_MAX}) {
+        ProcessSetup setup{kRealtime, kSample32, promised, 48000.0};
+        ASSERT_EQ(Processor()->setupProcessing(setup), kResultOk) << promised;
+        SpeakerArrangement mono = SpeakerArr::kMono;
+        ASSERT_EQ(Processor()->setBusArrangements(&mono, 1, &mono, 1), kResultTrue);
+        std::vector<float> in(20000, 0.25f), out(20000, 0.0f);
+        float* inPtr = in.data();
+        float* outPtr = out.data();
+        AudioBusBuffers inBus{1, 0, {&inPtr}}, outBus{1, 0, {&outPtr}};
+        ProcessData data{};
+        data.symbolicSampleSize = kSample32;
+        data.numSamples = 20000;
+        data.numInputs = 1;
+        data.numOutputs = 1;
+        data.inputs = &inBus;
+        data.outputs = &outBus;
+        plug->blocks.clear();
+        ASSERT_EQ(Processor()->process(data), kResultOk);
+        EXPECT_EQ(plug->blocks, (std::vector<int>{8192, 8192, 3616})) << promised;
+        EXPECT_EQ(out[19999], 0.5f);
+    }
+}
+
 TEST_F(PlugComponentTest, ProcessDispatchesOnlyReadableLastPoints) {
     ProcessSetup setup{kRealtime, kSample32, 64, 48000.0};
     ASSERT_EQ(Processor()->setupProcessing(setup), kResultOk);
