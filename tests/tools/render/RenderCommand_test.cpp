@@ -244,6 +244,34 @@ TEST(RenderCommand, AStopSignalRemovesThePartialOutputAndExitsWithItsStatus) {
     }
 }
 
+TEST(RenderCommand, NonFiniteInputSamplesAreSilenceWithOneWarning) {
+    TempDir dir;
+    const std::string in = dir.Sub("bad.wav");
+    {
+        SF_INFO info{};
+        info.samplerate = 48000;
+        info.channels = 2;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+        SNDFILE* f = sf_open(in.c_str(), SFM_WRITE, &info);
+        ASSERT_NE(f, nullptr);
+        std::vector<float> x(2 * 48000);
+        for (size_t i = 0; i < x.size(); ++i) x[i] = 0.3f * std::sin(0.01f * static_cast<float>(i));
+        x[2 * 1000] = std::numeric_limits<float>::quiet_NaN();
+        x[2 * 2000 + 1] = std::numeric_limits<float>::infinity();
+        sf_writef_float(f, x.data(), 48000);
+        sf_close(f);
+    }
+    const Result r = Render(dir, "bad.wav out.wav");
+    EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+    EXPECT_EQ(Lines(r.stderrText), 1) << r.stderrText;
+    EXPECT_NE(r.stderrText.find("2 NaN or infinite samples (the first at frame 1000)"),
+              std::string::npos)
+        << r.stderrText;
+    Audio out;
+    ASSERT_TRUE(ReadAudio(dir.Sub("out.wav"), &out));
+    for (float v : out.samples) ASSERT_TRUE(std::isfinite(v));
+}
+
 TEST(RenderCommand, AFailedRunKeepsAnOlderOutputIntact) {
     TempDir dir;
     dir.Put("out.wav", "older render");
