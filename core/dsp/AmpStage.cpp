@@ -158,7 +158,7 @@ void DesignAmpEmphasis(FilterSection& pre, FilterSection& post, const float* T,
 
 namespace {
 
-template <bool kWithDynamics>
+template <bool kWithDynamics, bool kGlide>
 void ShapeInLanes(AmpState* const* states, float* const* stages, const float* const* targets,
                   const float* dc, const AmpCoefs& k, float* const* x, int n) noexcept {
     const float a = k.glide;
@@ -203,7 +203,7 @@ void ShapeInLanes(AmpState* const* states, float* const* stages, const float* co
     MakeShapeLanes(hardness, fold2, rectify, shape);
     const F4 c10 = Splat4(k.c10), c100 = Splat4(k.c100);
 
-    for (int i = 0; i < n; ++i) {
+    auto glide = [&]() ORVAT_ALWAYS_INLINE_LAMBDA {
         drive += (driveT - drive) * a;
         outGain += (outGainT - outGain) * a;
         for (int j = 0; j < kGlided; ++j) st[j] += (tg[j] - st[j]) * a;
@@ -211,6 +211,14 @@ void ShapeInLanes(AmpState* const* states, float* const* stages, const float* co
         const F4 v = amount + (amountT - amount) * a;
         amount = v + (amountT - v) * a;
         dcOut += (dcT - dcOut) * a;
+    };
+    // Settled values: the first step is the last one that can change a bit
+    // (the sign of a zero), so one step here stands for all of them.
+    if constexpr (!kGlide)
+        if (n > 0) glide();
+
+    for (int i = 0; i < n; ++i) {
+        if constexpr (kGlide) glide();
 
         const F4 in = Pair(x0[i], x1[i]);
         const F4 ax = Abs(in);
@@ -231,8 +239,9 @@ void ShapeInLanes(AmpState* const* states, float* const* stages, const float* co
         slope = du + (du - slope) * 0.25f;
 
         const F4 ou = o + u;
-        if (!SameShapeLanes(shape, hardness, fold2, rectify))
-            MakeShapeLanes(hardness, fold2, rectify, shape);
+        if constexpr (kGlide)
+            if (!SameShapeLanes(shape, hardness, fold2, rectify))
+                MakeShapeLanes(hardness, fold2, rectify, shape);
         const F4 y = ShapeBothLanes(shape, ou, Max(Abs(ou) * 0.01f + 1e-7f, 1.2f * Abs(slope)));
         const F4 yd = y - dcOut;
 
@@ -290,10 +299,28 @@ void ShapeAmpChannels(AmpState* const* states, float* const* stages, const float
     // Dynamics off everywhere in this stretch: the power is exactly 1.
     const bool dynamics = stages[0][kDynamics] != 0.0f || targets[0][kDynamics] != 0.0f ||
                           stages[1][kDynamics] != 0.0f || targets[1][kDynamics] != 0.0f;
-    if (dynamics)
-        ShapeInLanes<true>(states, stages, targets, dc, k, x, n);
-    else
-        ShapeInLanes<false>(states, stages, targets, dc, k, x, n);
+    // Every glided value where its next step leaves it: the loop without the glides.
+    bool settled = true;
+    for (int c = 0; c < 2; ++c) {
+        const float* ST = stages[c];
+        const float* T = targets[c];
+        settled = settled && Settled(states[c]->dcOut, dc[c], k.glide);
+        for (int slot : {kDrive, kOutGain, kAmpAmount, kDynamics})
+            settled = settled && Settled(ST[slot], T[slot], k.glide);
+        for (int slot = kBias; slot <= kEmphasisWidth; ++slot)
+            settled = settled && Settled(ST[slot], T[slot], k.glide);
+    }
+    if (dynamics) {
+        if (settled)
+            ShapeInLanes<true, false>(states, stages, targets, dc, k, x, n);
+        else
+            ShapeInLanes<true, true>(states, stages, targets, dc, k, x, n);
+    } else {
+        if (settled)
+            ShapeInLanes<false, false>(states, stages, targets, dc, k, x, n);
+        else
+            ShapeInLanes<false, true>(states, stages, targets, dc, k, x, n);
+    }
 }
 
 void ShapeAmpChannel(AmpState& state, float* stage, const float* targets, float dc,
