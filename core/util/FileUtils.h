@@ -41,6 +41,12 @@ bool WriteStringToFile(std::string content, std::string path);
 // Throws std::filesystem::filesystem_error when a folder cannot be created.
 void CreateParentDirectories(std::string path);
 
+// Whether the folder dir + child (child relative, ending in '/') is one of the
+// folders from dir down to it, that is dir itself or a folder on the way: a link
+// back up the tree, which would make a walk that follows it multiply at every
+// level. Also true when dir + child cannot be resolved (it cannot be walked).
+bool LeadsBackUp(const std::string& dir, const std::string& child);
+
 // One level of `dir`, files and folders; empty when it cannot be scanned.
 std::vector<DirEntry> ListDirectory(std::string dir, DirScanOptions options = {});
 // Every file below `dir` as a relative path ("sub/name.ext"), depth first, in
