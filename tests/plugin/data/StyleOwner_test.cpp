@@ -2,6 +2,7 @@
 #include "plugin/theme/StyleOwner.h"
 
 #include "core/util/Random.h"
+#include "tests/support/CommaLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,16 @@ TEST(StyleOwner, ParsesNumbers) {
         store.LoadTheme(std::string("value_k: ") + c.text, false);
         EXPECT_NEAR(store.GetValueOr("k", -99.0f), c.expected, 1e-6f) << c.text;
     }
+}
+
+TEST(StyleOwner, NumbersReadTheSameUnderACommaLocale) {
+    ScopedCommaLocale comma;
+    if (!comma.Active()) GTEST_SKIP() << comma.Why();
+    StyleOwner store;
+    store.LoadTheme("value_half: 0.5\nvalue_shine: .7\nvalue_neg: -1.25\n", false);
+    EXPECT_FLOAT_EQ(store.GetValueOr("half", -1), 0.5f);
+    EXPECT_FLOAT_EQ(store.GetValueOr("shine", -1), 0.7f);
+    EXPECT_FLOAT_EQ(store.GetValueOr("neg", -1), -1.25f);
 }
 
 TEST(StyleOwner, LookupsFallBackAndNeverInsert) {
