@@ -5,12 +5,58 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <unordered_set>
 
 namespace {
 
 char AsciiUpper(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// The folders that a recursive scan is inside, from its start folder down. A
+// folder met again on that path (a link back up the tree) would make the walk
+// repeat itself at every level, so it is not entered; one identity query per
+// folder keeps a deep tree as cheap as a flat one.
+class ScanPath {
+public:
+    // Enters the folder unless it is already on the path or cannot be identified.
+    bool Enter(const std::string& folder) {
+        FileIdentity id;
+        if (!GetFileIdentity(folder.c_str(), &id)) return false;
+        if (!mInside.insert(id).second) return false;
+        mPath.push_back(id);
+        return true;
+    }
+    void Leave() {
+        mInside.erase(mPath.back());
+        mPath.pop_back();
+    }
+
+private:
+    struct Hash {
+        size_t operator()(const FileIdentity& id) const {
+            return std::hash<uint64_t>()(id.index * 0x9E3779B97F4A7C15ull ^ id.device);
+        }
+    };
+    std::unordered_set<FileIdentity, Hash> mInside;
+    std::vector<FileIdentity> mPath;
+};
+
+void ScanLevel(const std::string& dir, std::vector<std::string>& out, const DirScanOptions& options,
+               const std::string& prefix, ScanPath& path) {
+    if (!path.Enter(dir + prefix)) return;
+    WDL_DirScan scan;
+    for (int more = scan.First((dir + prefix).c_str()); more == 0; more = scan.Next()) {
+        const std::string name = scan.GetCurrentFN();
+        if (name.empty() || name[0] == '.') continue;
+        if (scan.GetCurrentIsRegularFile())
+            out.push_back(prefix + name);
+        else if (scan.GetCurrentIsDirectory() && options.depth > 0)
+            ScanLevel(dir, out, options.Descend(), prefix + name + "/", path);
+    }
+    path.Leave();
 }
 
 } // namespace
@@ -99,16 +145,8 @@ std::vector<std::string> ScanDirectoryRecursive(std::string dir, DirScanOptions 
 
 void ScanDirectoryLevel(std::string dir, std::vector<std::string>& out, DirScanOptions options,
                         std::string prefix) {
-    WDL_DirScan scan;
-    for (int more = scan.First((dir + prefix).c_str()); more == 0; more = scan.Next()) {
-        const std::string name = scan.GetCurrentFN();
-        if (name.empty() || name[0] == '.') continue;
-        if (scan.GetCurrentIsRegularFile())
-            out.push_back(prefix + name);
-        else if (scan.GetCurrentIsDirectory() && options.depth > 0 &&
-                 !LeadsBackUp(dir, prefix + name + "/"))
-            ScanDirectoryLevel(dir, out, options.Descend(), prefix + name + "/");
-    }
+    ScanPath path;
+    ScanLevel(dir, out, options, prefix, path);
 }
 
 bool DirEntryLessNoCase(const DirEntry& a, const DirEntry& b) {

@@ -161,6 +161,29 @@ bool WDL_FileWrite::Close() {
     return ok;
 }
 
+bool GetFileIdentity(const char* path, FileIdentity* identity) {
+    std::filesystem::path p;
+    if (!identity || !ConvertPath(path, p)) return false;
+#ifdef _WIN32
+    // Backup semantics let a folder be opened; no access right is needed.
+    HANDLE h = CreateFileW(p.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool ok = GetFileInformationByHandle(h, &info) != 0;
+    CloseHandle(h);
+    if (!ok) return false;
+    identity->device = info.dwVolumeSerialNumber;
+    identity->index = (uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+#else
+    struct stat st {};
+    if (::stat(p.c_str(), &st) != 0) return false;
+    identity->device = static_cast<uint64_t>(st.st_dev);
+    identity->index = static_cast<uint64_t>(st.st_ino);
+#endif
+    return true;
+}
+
 WDL_DirScan::WDL_DirScan() = default;
 WDL_DirScan::~WDL_DirScan() = default;
 

@@ -63,6 +63,19 @@ private:
     bool mFailed = false;
 };
 
+// The identity of a file or folder on this machine: two paths name the same
+// one exactly when device and index agree (a Linux inode; a Windows volume
+// serial number and file index).
+struct FileIdentity {
+    uint64_t device = 0;
+    uint64_t index = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// [any thread] The identity of what `path` names, links followed; false when
+// it cannot be found out (a missing path, no permission).
+bool GetFileIdentity(const char* path, FileIdentity* identity);
+
 // [any thread] Walks the entries of one folder, in the order the file system
 // gives them. "." and ".." are not reported.
 class WDL_DirScan {

@@ -19,8 +19,12 @@ bool ReadAll(IBStream& stream, iplug::IByteChunk& chunk) {
     char buffer[4096];
     for (;;) {
         int32 got = 0;
-        // Streams end with kResultFalse or with a read of 0 bytes.
-        if (stream.read(buffer, static_cast<int32>(sizeof buffer), &got) != kResultOk) return true;
+        // Streams end with kResultFalse or with a read of 0 bytes; any other
+        // answer is a failure of the host's stream, and the state it was
+        // carrying is not to be used in part.
+        const tresult r = stream.read(buffer, static_cast<int32>(sizeof buffer), &got);
+        if (r == kResultFalse) return true;
+        if (r != kResultOk) return false;
         if (got <= 0) return true;
         if (got > static_cast<int32>(sizeof buffer)) return false; // a lying stream
         if (chunk.Size() > PlugComponent::kMaxStateBytes - got) return false;
@@ -236,7 +240,8 @@ uint32 PlugComponent::getLatencySamples() {
 
 tresult PlugComponent::setupProcessing(ProcessSetup& setup) {
     if (setup.symbolicSampleSize != kSample32) return kResultFalse;
-    if (!(setup.sampleRate > 0.0) || !std::isfinite(setup.sampleRate) ||
+    // The comparisons are false for NaN as well.
+    if (!(setup.sampleRate >= kMinSampleRate && setup.sampleRate <= kMaxSampleRate) ||
         setup.maxSamplesPerBlock < 1)
         return kInvalidArgument;
     try {

@@ -132,8 +132,13 @@ public:
     tresult ORVAT_VST3_CALL setUnitProgramData(int32 listOrUnitId, int32 programIndex,
                                                IBStream* data) override;
 
-    // Largest state the host may hand over; longer streams are refused.
+    // Largest state the host may hand over; longer streams are refused. (The
+    // core's whole-file read takes files up to the same size.)
     static constexpr int32 kMaxStateBytes = 64 << 20;
+    // Sample rates that setupProcessing accepts; the DSP designs are sound
+    // only within them.
+    static constexpr double kMinSampleRate = 8000.0;
+    static constexpr double kMaxSampleRate = 768000.0;
 
 private:
     ~PlugComponent();

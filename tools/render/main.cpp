@@ -309,7 +309,7 @@ int main(int argc, char** argv) {
         if (info.channels < 1 || info.channels > 2)
             return Fail("\"" + options.input + "\" has " + std::to_string(info.channels) +
                         " channels; only mono and stereo are supported");
-        if (info.samplerate < 1000 || info.samplerate > 768000)
+        if (info.samplerate < 8000 || info.samplerate > 768000)
             return Fail("\"" + options.input + "\" has an unusable sample rate of " +
                         std::to_string(info.samplerate) + " Hz");
         if (options.rateGiven && options.rate != info.samplerate)

@@ -188,6 +188,28 @@ TEST(FileUtils, NamedPipesReadAsMissingAndAreNotListedWithoutWaiting) {
               (std::set<std::string>{"real.txt", "sub/real.orvat"}));
 }
 
+TEST(FileUtils, ScanDirectoryRecursiveWalksDeepTreesWholeAndStopsOnlyAtLinksBackUp) {
+    // 250 levels with a file on each and, at the bottom, links back to the
+    // top and to the middle; a link across to a folder off the path is followed.
+    TempDir tmp;
+    std::set<std::string> expected;
+    std::string relative;
+    for (int level = 0; level < 250; ++level) {
+        tmp.Put(relative + "f.orvat", "");
+        expected.insert(relative + "f.orvat");
+        relative += "d/";
+    }
+    tmp.Put("side/s.orvat", "");
+    expected.insert("side/s.orvat");
+    const std::filesystem::path bottom = tmp.path() / std::filesystem::path(relative);
+    std::filesystem::create_directories(bottom);
+    std::filesystem::create_directory_symlink(tmp.path(), bottom / "top");
+    std::filesystem::create_directory_symlink(tmp.path() / "d" / "d" / "d", bottom / "middle");
+    std::filesystem::create_directory_symlink(tmp.path() / "side", bottom / "across");
+    expected.insert(relative + "across/s.orvat");
+    EXPECT_EQ(AsSet(ScanDirectoryRecursive(tmp.path().generic_string())), expected);
+}
+
 TEST(FileUtils, ScanDirectoryRecursiveDoesNotFollowLinksBackUpTheTree) {
     TempDir tmp;
     tmp.Put("top.orvat", "");
