@@ -1,10 +1,7 @@
 #include "platform/vst3/PlugComponent.h"
 
+#include "platform/vst3/EditorViewFactory.h"
 #include "platform/vst3/abi/TextFields.h"
-
-#if ORVAT_VST3_EDITOR_WINDOW
-#include "platform/window/PlugEditorBinding.h"
-#endif
 
 #include <algorithm>
 #include <cmath>
@@ -390,23 +387,19 @@ tresult PlugComponent::setComponentHandler(IComponentHandler* handler) {
 }
 
 IPlugView* PlugComponent::createView(FIDString name) {
-#if ORVAT_VST3_EDITOR_WINDOW
-    if (name && std::strcmp(name, kViewTypeEditor) == 0 && mPlug->HasUI()) {
-        IPlugView* view = platform::window::CreateEditorView(*mPlug, mHostContext,
-                                                             [this] { mPlug->WrapperOnIdle(); });
-        // A plug-in whose editor cannot be made offers no view at all, rather
-        // than one that fails once the host has opened a window for it.
-        ViewRect size{};
-        if (view && view->getSize(&size) != kResultTrue) {
-            view->release();
-            view = nullptr;
-        }
-        return view;
+    const EditorViewFactory makeView = GetEditorViewFactory();
+    if (makeView == nullptr || name == nullptr || std::strcmp(name, kViewTypeEditor) != 0 ||
+        !mPlug->HasUI())
+        return nullptr;
+    IPlugView* view = makeView(*mPlug, mHostContext, [this] { mPlug->WrapperOnIdle(); });
+    // A plug-in whose editor cannot be made offers no view at all, rather
+    // than one that fails once the host has opened a window for it.
+    ViewRect size{};
+    if (view && view->getSize(&size) != kResultTrue) {
+        view->release();
+        view = nullptr;
     }
-#else
-    (void)name; // no editor window on this system yet
-#endif
-    return nullptr;
+    return view;
 }
 
 // ---- IUnitInfo ----------------------------------------------------------------------

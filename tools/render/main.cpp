@@ -13,7 +13,6 @@
 
 #include "platform/host/Vst3Module.h"
 #include "platform/host/Vst3Plugin.h"
-#include "platform/plug/PluginClass.h"
 
 #include <sndfile.h>
 #include <unistd.h>
@@ -101,8 +100,7 @@ std::string BundlePath(const RenderOptions& options) {
 }
 
 vst3::Uid OrvatClassId() {
-    return vst3::Uid::FromWords(0xF2AEE70D, 0x00DE4F4E, iplug::FourCC("Bn42"),
-                                iplug::FourCC("Orva"));
+    return vst3::Uid::FromWords(0xF2AEE70D, 0x00DE4F4E, vst3::FourCC("Bn42"), vst3::FourCC("Orva"));
 }
 
 // Restores a preset file (the state chunk the plug-in writes) on the plug-in.

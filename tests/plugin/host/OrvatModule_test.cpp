@@ -3,7 +3,6 @@
 
 #include "platform/host/Vst3Module.h"
 #include "platform/host/Vst3Plugin.h"
-#include "platform/plug/PluginClass.h"
 #include "plugin/state/StateChunk.h"
 #include "tests/plugin/support/ScopedDataHome.h"
 #include "tests/support/TempDir.h"
@@ -29,8 +28,7 @@ std::string OrvatBundle() {
 }
 
 vst3::Uid OrvatCid() {
-    return vst3::Uid::FromWords(0xF2AEE70D, 0x00DE4F4E, iplug::FourCC("Bn42"),
-                                iplug::FourCC("Orva"));
+    return vst3::Uid::FromWords(0xF2AEE70D, 0x00DE4F4E, vst3::FourCC("Bn42"), vst3::FourCC("Orva"));
 }
 
 std::vector<float> Signal(int channel, int n, int start) {
