@@ -77,6 +77,8 @@ tresult PlugComponent::queryInterface(const TUID iid, void** obj) {
         *obj = static_cast<IComponent*>(this);
     else if (IAudioProcessor::iid.Matches(iid))
         *obj = static_cast<IAudioProcessor*>(this);
+    else if (IProcessContextRequirements::iid.Matches(iid))
+        *obj = static_cast<IProcessContextRequirements*>(this);
     else if (IEditController::iid.Matches(iid))
         *obj = static_cast<IEditController*>(this);
     else if (IUnitInfo::iid.Matches(iid))
@@ -155,7 +157,9 @@ tresult PlugComponent::getBusInfo(MediaType type, BusDirection dir, int32 index,
     bus.mediaType = kAudio;
     bus.direction = dir;
     bus.channelCount = mPlug->NChannelsConnected(route);
-    CopyText(bus.name, name.Get());
+    // Hosts show an empty name as a blank in their routing, and the format's
+    // conformance check refuses it: such a bus is named by its direction.
+    CopyText(bus.name, name.GetLength() > 0 ? name.Get() : dir == kInput ? "Input" : "Output");
     bus.busType = kMain;
     bus.flags = BusInfo::kDefaultActive;
     return kResultOk;
@@ -285,6 +289,12 @@ tresult PlugComponent::process(ProcessData& data) {
 
 uint32 PlugComponent::getTailSamples() {
     return static_cast<uint32>(std::max(mPlug->GetTailSize(), 0));
+}
+
+// ---- IProcessContextRequirements ---------------------------------------------------
+
+uint32 PlugComponent::getProcessContextRequirements() {
+    return 0;
 }
 
 // ---- IEditController --------------------------------------------------------------

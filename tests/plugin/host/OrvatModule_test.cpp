@@ -242,8 +242,11 @@ TEST_F(OrvatModule, FiftyFourParametersNamedRangedAndOrdered) {
 
     ASSERT_EQ(plugin->Buses(vst3::kInput).size(), 1u);
     ASSERT_EQ(plugin->Buses(vst3::kOutput).size(), 1u);
-    EXPECT_EQ(plugin->Buses(vst3::kInput)[0].name, "");
+    EXPECT_EQ(plugin->Buses(vst3::kInput)[0].name, "Input");
     EXPECT_EQ(plugin->Buses(vst3::kOutput)[0].name, "Main");
+    vst3::uint32 contextFlags = 0xFFFFFFFF;
+    ASSERT_TRUE(plugin->ProcessContextRequirements(contextFlags));
+    EXPECT_EQ(contextFlags, 0u);
 }
 
 TEST_F(OrvatModule, AutomationPointsSplitTheBlockAtTheirOffsets) {
