@@ -6,9 +6,8 @@
 // parameter changes reach the linked controls), and the base's idle work runs
 // on the view's 20 ms timer.
 //
-//     IPlugView* PlugComponent::createView(FIDString name)
-//         -> platform::window::CreateEditorView(*mPlug, mHostContext,
-//                                               [this] { mPlug->WrapperOnIdle(); });
+// CreateEditorView is the module's vst3::EditorViewFactory (registered by
+// RegisterEditorView.cpp), which PlugComponent::createView calls.
 //
 // Everything here is [ui thread].
 

@@ -7,6 +7,9 @@
 #include "core/util/Random.h"
 #include "tests/support/CommaLocale.h"
 #include "tests/support/TempDir.h"
+#ifndef _WIN32
+#include "tests/plugin/support/ScopedDataHome.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -17,25 +20,6 @@
 namespace {
 
 #ifndef _WIN32
-// Points the data root at a temporary folder for one test.
-class ScopedDataHome {
-public:
-    explicit ScopedDataHome(const std::string& path) {
-        if (const char* old = std::getenv("XDG_DATA_HOME")) mOld = old, mHadOld = true;
-        setenv("XDG_DATA_HOME", path.c_str(), 1);
-    }
-    ~ScopedDataHome() {
-        if (mHadOld)
-            setenv("XDG_DATA_HOME", mOld.c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
-    }
-
-private:
-    std::string mOld;
-    bool mHadOld = false;
-};
-
 TEST(DataFolders, FollowXdgDataHomeElseTheHomeFolder) {
     {
         ScopedDataHome home("/data/here");
