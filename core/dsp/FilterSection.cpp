@@ -2,6 +2,7 @@
 
 #include "core/dsp/DspMath.h"
 #include "core/dsp/SimdLanes.h"
+#include "core/dsp/SimdPath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -91,8 +92,9 @@ bool HasLevel(const FilterSection& s) noexcept {
 // dependent operations; running the sections together lets the chains
 // overlap instead of each section waiting on its own.
 template <int kCount>
-void RunChainInLanes(FilterSection* const* a, int ia, FilterSection* const* b, int ib, float* x0,
-                     float* x1, int n) noexcept {
+ORVAT_ALWAYS_INLINE void RunChainInLanesBody(FilterSection* const* a, int ia,
+                                             FilterSection* const* b, int ib, float* x0, float* x1,
+                                             int n) noexcept {
     F4 k[kCount][6], d[kCount][6], st[kCount], vb[kCount];
     for (int s = 0; s < kCount; ++s) {
         const FilterSection& fa = *a[s];
@@ -144,6 +146,32 @@ void RunChainInLanes(FilterSection* const* a, int ia, FilterSection* const* b, i
         fb.state[ib][0] = st[s][1];
         fb.state[ib][1] = vb[s][1];
     }
+}
+
+template <int kCount>
+void RunChainInLanesSse2(FilterSection* const* a, int ia, FilterSection* const* b, int ib,
+                         float* x0, float* x1, int n) noexcept {
+    RunChainInLanesBody<kCount>(a, ia, b, ib, x0, x1, n);
+}
+
+#ifdef ORVAT_SIMD_AVX2
+template <int kCount>
+ORVAT_TARGET_AVX2 void RunChainInLanesAvx2(FilterSection* const* a, int ia, FilterSection* const* b,
+                                           int ib, float* x0, float* x1, int n) noexcept {
+    RunChainInLanesBody<kCount>(a, ia, b, ib, x0, x1, n);
+}
+#endif
+
+template <int kCount>
+void RunChainInLanes(FilterSection* const* a, int ia, FilterSection* const* b, int ib, float* x0,
+                     float* x1, int n) noexcept {
+#ifdef ORVAT_SIMD_AVX2
+    if (ActiveSimdPath() == SimdPath::kAvx2) {
+        RunChainInLanesAvx2<kCount>(a, ia, b, ib, x0, x1, n);
+        return;
+    }
+#endif
+    RunChainInLanesSse2<kCount>(a, ia, b, ib, x0, x1, n);
 }
 
 template <int kChannels>
