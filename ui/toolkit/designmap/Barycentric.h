@@ -3,7 +3,7 @@
 // arithmetic runs in double, so that the thin triangles of a dense map keep
 // their sign; the results are floats like the points.
 
-#include "platform/graphics/IGraphicsStructs.h"
+#include "platform/graphics/types/IGraphicsTypes.h"
 
 // The weights of a, b and c for p, written to w[0..2] with negative weights
 // raised to 0 (not renormalised). An area term below 1e-9 in size is taken

@@ -5,7 +5,7 @@
 // map's affinities 1 / (1 + d^2) to them by gradient descent with adaptive
 // gains. Deterministic: equal input gives equal output.
 
-#include "platform/graphics/IGraphicsStructs.h"
+#include "platform/graphics/types/IGraphicsTypes.h"
 
 #include <cstddef>
 #include <vector>

@@ -12,7 +12,7 @@
 // points closer than 1e-4 are moved apart to 1e-4 (a tenth of a pixel), so
 // no triangle is degenerate and no weight is ever NaN.
 
-#include "platform/graphics/IGraphicsStructs.h"
+#include "platform/graphics/types/IGraphicsTypes.h"
 #include "plugin/state/DesignFile.h"
 #include "ui/toolkit/designmap/LandGrid.h"
 

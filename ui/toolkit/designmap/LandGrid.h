@@ -3,7 +3,7 @@
 // the map, on 32 x 32 cells from 0 (flat) to 1 (steepest), and its smooth
 // sampling between cells.
 
-#include "platform/graphics/IGraphicsStructs.h"
+#include "platform/graphics/types/IGraphicsTypes.h"
 
 #include <algorithm>
 #include <vector>

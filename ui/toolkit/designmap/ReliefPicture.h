@@ -6,7 +6,7 @@
 // lines about three pixels wide where the level changes. Pixel column c shows
 // the grid's x index c * rows / kReliefSize and pixel row r its y index.
 
-#include "platform/graphics/IGraphicsStructs.h"
+#include "platform/graphics/types/IGraphicsTypes.h"
 #include "ui/toolkit/designmap/LandGrid.h"
 
 #include <cstdint>
