@@ -193,7 +193,11 @@ NVGpaint nvgImagePattern(NVGcontext*, float ox, float oy, float ex, float ey, fl
     p.xform[4] = ox, p.xform[5] = oy;
     p.extent[0] = ex;
     p.extent[1] = ey;
-    p.image = image;
+    // Image 0 is what a failed nvgCreateImageRGBA returns; in a paint it would
+    // mean "no image, fill with the colour" and paint the pattern's white. A
+    // pattern of it names an image that never exists instead, so it paints
+    // nothing, like the pattern of a deleted image.
+    p.image = image != 0 ? image : -1;
     p.innerColor = p.outerColor = NVGcolor{1.f, 1.f, 1.f, alpha};
     return p;
 }

@@ -427,6 +427,31 @@ TEST(Drawing, ImagePatternStretchesAnRGBAImage) {
     EXPECT_EQ(c.At(50, 75), COLOR_GREEN);
 }
 
+TEST(Drawing, ImagePatternOfAMissingImagePaintsNothing) {
+    Canvas c([](IGraphics& g, RecordingControl&) {
+        NVGcontext* vg = static_cast<NVGcontext*>(g.GetDrawContext());
+        g.FillRect(COLOR_RED, IRECT(0, 0, 100, 100));
+        const unsigned char blue[] = {0, 0, 255, 255};
+        const int deleted = nvgCreateImageRGBA(vg, 1, 1, 0, blue);
+        nvgDeleteImage(vg, deleted);
+        const int failed = nvgCreateImageRGBA(vg, 0, 1024, 0, nullptr);
+        EXPECT_EQ(failed, 0);
+        for (int image : {failed, deleted, -5, 12345}) {
+            nvgBeginPath(vg);
+            nvgRect(vg, 0, 0, 100, 50);
+            nvgFillPaint(vg, nvgImagePattern(vg, 0, 0, 100, 50, 0, image, 1));
+            nvgFill(vg);
+        }
+        // The next fill still draws.
+        nvgBeginPath(vg);
+        nvgRect(vg, 0, 50, 100, 50);
+        nvgFillColor(vg, nvgRGBA(0, 255, 0, 255));
+        nvgFill(vg);
+    });
+    EXPECT_EQ(c.At(50, 25), COLOR_RED);
+    EXPECT_EQ(c.At(50, 75), COLOR_GREEN);
+}
+
 TEST(Drawing, NanoVGBeginPathClearsTheSharedPath) {
     Canvas c([](IGraphics& g, RecordingControl&) {
         g.PathRect(IRECT(0, 0, 50, 50));
