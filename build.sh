@@ -2,7 +2,7 @@
 # Set-up, build and run in one place.
 #   ./build.sh run    install what the build needs, build, run the built-in demo
 #   ./build.sh test   install what the build needs, build, run every test
-#   ./build.sh deps [extra]   only install the Debian packages (extra: CI's too)
+#   ./build.sh deps [extra]   only install the Debian and npm packages (extra: CI's too)
 set -euo pipefail
 cd "$(dirname "$0")"
 BUILD_DIR=${BUILD_DIR:-build}
@@ -25,21 +25,41 @@ install_deps() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
+# npm packages, each folder with its own locked manifest: the analyser's FFT
+# sources (cmake/pffft). Debian's nodejs brings no npm of its own; a nodejs
+# that does is left as it is.
+install_npm_deps() {
+    if ! command -v npm >/dev/null; then
+        local sudo=""
+        [ "$(id -u)" -ne 0 ] && sudo=sudo
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends npm
+    fi
+    local dir=cmake/pffft
+    local want have=""
+    want=$(node -p "require('./$dir/package.json').dependencies['@echogarden/pffft-wasm']")
+    [ -f "$dir/node_modules/@echogarden/pffft-wasm/package.json" ] &&
+        have=$(node -p "require('./$dir/node_modules/@echogarden/pffft-wasm/package.json').version")
+    [ "$have" = "$want" ] && return 0
+    (cd "$dir" && npm ci --ignore-scripts --no-audit --no-fund)
+}
+
 configure_and_build() {
     cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release "$@"
     cmake --build "$BUILD_DIR" -j "$JOBS"
 }
 
 case "${1:-run}" in
-deps) install_deps "${2:-}" ;;
+deps) install_deps "${2:-}"; install_npm_deps ;;
 run)
     install_deps
+    install_npm_deps
     configure_and_build
     "$BUILD_DIR"/tools/orvat-render
     ;;
 test)
     shift || true
     install_deps
+    install_npm_deps
     configure_and_build "$@"
     ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS"
     ;;

@@ -417,6 +417,9 @@ std::string VuskPlugin::GetSetting(std::string key) const {
 }
 
 void VuskPlugin::SetSetting(std::string key, std::string value) {
+    // A line end would split the entry into lines of its own and shift every
+    // later pair on the next read: such a setting is refused whole.
+    if (!IsStorableSetting(key, value)) return;
     mSettings[key] = value;
     const std::string path = GetSettingsFile();
     WriteOrFail([&] { return SaveKeyValueFile(path.c_str(), mSettings); });

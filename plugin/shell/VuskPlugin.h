@@ -108,7 +108,9 @@ public:
     void ScanDevicePresets(int device);
 
     // [ui thread] User settings: GetSetting never changes the map; SetSetting
-    // stores the value and rewrites the whole settings file.
+    // stores the value and rewrites the whole settings file, unless key or
+    // value is empty or holds a line feed or carriage return: then nothing
+    // changes.
     std::string GetSetting(std::string key) const;
     void SetSetting(std::string key, std::string value);
     // [ui thread] The product-information text.

@@ -19,6 +19,7 @@ using iplug::igraphics::EAlign;
 using iplug::igraphics::EVAlign;
 using iplug::igraphics::IActionFunction;
 using iplug::igraphics::IBlend;
+using IColor = iplug::igraphics::IColor; // the same alias as the theme store's
 using iplug::igraphics::IColorStop;
 using iplug::igraphics::IControl;
 using iplug::igraphics::IFillOptions;
