@@ -391,9 +391,13 @@ tresult PlugComponent::setComponentHandler(IComponentHandler* handler) {
 
 IPlugView* PlugComponent::createView(FIDString name) {
 #if ORVAT_VST3_EDITOR_WINDOW
-    if (name && std::strcmp(name, kViewTypeEditor) == 0 && mPlug->HasUI()) {
-        IPlugView* view = platform::window::CreateEditorView(*mPlug, mHostContext,
-                                                             [this] { mPlug->WrapperOnIdle(); });
+    // One editor per instance; the view holds a reference on this object, so
+    // the plug-in outlives its editor however the host orders its releases.
+    if (name && std::strcmp(name, kViewTypeEditor) == 0 && mPlug->HasUI() && !mViewOpen) {
+        IPlugView* view = platform::window::CreateEditorView(
+            *mPlug, mHostContext, [this] { mPlug->WrapperOnIdle(); },
+            static_cast<IComponent*>(this), [this] { mViewOpen = false; });
+        if (view) mViewOpen = true;
         // A plug-in whose editor cannot be made offers no view at all, rather
         // than one that fails once the host has opened a window for it.
         ViewRect size{};
