@@ -13,9 +13,8 @@ char AsciiUpper(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// Whether the folder dir + child (a relative path ending in '/') is the same
-// folder as one the scan is already inside: a link back up the tree would
-// otherwise make the walk multiply at every level.
+} // namespace
+
 bool LeadsBackUp(const std::string& dir, const std::string& child) {
     std::error_code ec;
     const std::filesystem::path target =
@@ -29,8 +28,6 @@ bool LeadsBackUp(const std::string& dir, const std::string& child) {
         if (at == std::string::npos || at + 1 >= child.size()) return false;
     }
 }
-
-} // namespace
 
 bool FileExists(std::string path) {
     WDL_FileRead file(path.c_str());

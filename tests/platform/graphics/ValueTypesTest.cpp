@@ -8,6 +8,7 @@ namespace orvat::test {
 namespace {
 
 using iplug::igraphics::IRECT;
+using iplug::igraphics::IVec2;
 
 TEST(Rect, ContainsIsHalfOpenAndFalseForTheZeroRectangle) {
     const IRECT r(10, 20, 30, 40);
@@ -40,6 +41,14 @@ TEST(Rect, Helpers) {
     EXPECT_EQ(r.GetFromRight(5), IRECT(45, 20, 50, 40));
     EXPECT_EQ(IRECT(0.5f, 1.49f, -0.5f, 2.5f).GetRounded(), IRECT(1, 1, 0, 3));
     EXPECT_EQ(IRECT(5, 5, 1, 1).GetNormalized(), IRECT(1, 1, 5, 5));
+}
+
+TEST(Vec2, DivisionLengthAndDot) {
+    const IVec2 v(3, -4);
+    EXPECT_EQ(v / 2.f, IVec2(1.5f, -2.f));
+    EXPECT_FLOAT_EQ(v.Length(), 5.f);
+    EXPECT_FLOAT_EQ(v.Dot(IVec2(2, 1)), 2.f);
+    EXPECT_FLOAT_EQ(IVec2(1e30f, 1e30f).Length(), 1.41421356e30f) << "no overflow on the way";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "core/util/FileUtils.h"
 #include "core/util/Random.h"
+#include "tests/support/CommaLocale.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,13 @@ TEST(UserSettings, EditorScaleFromSizeSetting) {
     // The editor's window at 150 percent.
     EXPECT_EQ(static_cast<int>(644 * EditorScaleFromSetting("150")), 966);
     EXPECT_EQ(static_cast<int>(486 * EditorScaleFromSetting("150")), 729);
+}
+
+TEST(UserSettings, SizePercentReadsTheSameUnderACommaLocale) {
+    ScopedCommaLocale comma;
+    if (!comma.Active()) GTEST_SKIP() << comma.Why();
+    EXPECT_FLOAT_EQ(EditorScaleFromSetting("150"), 1.5f);
+    EXPECT_FLOAT_EQ(EditorScaleFromSetting("125"), 1.25f);
 }
 
 TEST(ProductInfo, LinesForTheBlockStatistics) {
