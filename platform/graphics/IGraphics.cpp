@@ -261,6 +261,7 @@ void IGraphics::OnMouseDown(float wx, float wy, const IMouseMod& mod) {
     mMouseX = mMouseDownX = x;
     mMouseY = mMouseDownY = y;
     mMouseDown = true;
+    ++mMouseDownCount;
     IControl* c = GetControl(HitTest(x, y));
     mCapture = c;
     if (!c) {

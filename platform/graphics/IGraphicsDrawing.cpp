@@ -266,6 +266,40 @@ void IGraphics::Impl::SetBaseMatrix(float scale) {
 
 // ---- frame drawing ----
 
+void IGraphics::MarkOccluded(const std::vector<IRECT>& region) {
+    mOccludedScratch.assign(mControls.size(), 0);
+    if (!mOcclusionSkip) return;
+    mOpaqueScratch.clear();
+    // From the top down: a control is occluded when each piece of the redrawn
+    // area (whole pixels) that it can touch (its rectangle grown to whole
+    // pixels, as its antialiased clip reaches) lies inside one opaque area
+    // above it. Opaque areas shrink to the pixels they cover wholly.
+    for (size_t i = mControls.size(); i-- > 0;) {
+        const IControl* c = mControls[i].get();
+        if (c->mHide) continue;
+        if (!mOpaqueScratch.empty()) {
+            const IRECT w = ToWindow(c->mRECT);
+            bool covered = true;
+            for (const IRECT& r : region) {
+                const IRECT piece = r.Intersect(w);
+                if (piece.Empty()) continue;
+                bool inside = false;
+                for (const IRECT& o : mOpaqueScratch) inside = inside || o.Contains(piece);
+                if (!inside) {
+                    covered = false;
+                    break;
+                }
+            }
+            mOccludedScratch[i] = covered ? 1 : 0;
+        }
+        const IRECT opaque = c->GetOpaqueRECT().Intersect(c->mRECT);
+        if (opaque.Empty()) continue;
+        const IRECT o = opaque.GetScaled(mScale); // ToWindow would grow it
+        const IRECT inner(std::ceil(o.L), std::ceil(o.T), std::floor(o.R), std::floor(o.B));
+        if (!inner.Empty()) mOpaqueScratch.push_back(inner);
+    }
+}
+
 void IGraphics::DrawControls(const std::vector<IRECT>& region) {
     Impl& d = *mImpl;
     cairo_t* cr = d.mainCr;
@@ -275,6 +309,7 @@ void IGraphics::DrawControls(const std::vector<IRECT>& region) {
     cairo_fill(cr);
     cairo_restore(cr);
 
+    MarkOccluded(region);
     d.region = &region;
     for (size_t i = 0; i < mControls.size(); ++i) {
         IControl* c = mControls[i].get();
@@ -286,6 +321,10 @@ void IGraphics::DrawControls(const std::vector<IRECT>& region) {
         bool touches = false;
         for (const IRECT& r : region) touches = touches || r.Intersects(w);
         if (!touches) continue;
+        if (mOccludedScratch[i]) {
+            c->mLastDrawnRECT = c->mRECT;
+            continue;
+        }
         cairo_save(cr);
         d.cr = cr;
         d.SetBaseMatrix(mScale);

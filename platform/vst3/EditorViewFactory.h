@@ -11,11 +11,14 @@
 
 namespace vst3 {
 
-// [ui thread] A new view of plug's editor with one reference, or null. plug
-// and hostContext (may be null) outlive the view; onIdle is the plug-in's idle
-// work, for the view's timer.
+// [ui thread] A new view of plug's editor with one reference, or null.
+// hostContext (may be null) outlives the view; onIdle is the plug-in's idle
+// work, for the view's timer. The view holds a reference on owner (the
+// component that plug belongs to; may be null) until it is destroyed, and
+// runs onEnd (may be empty) when it is gone.
 using EditorViewFactory = IPlugView* (*)(iplug::IEditorDelegate& plug, FUnknown* hostContext,
-                                         std::function<void()> onIdle);
+                                         std::function<void()> onIdle, FUnknown* owner,
+                                         std::function<void()> onEnd);
 
 // [any thread] Makes factory (null: none) the module's source of editor views.
 void SetEditorViewFactory(EditorViewFactory factory);

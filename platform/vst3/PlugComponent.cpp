@@ -403,10 +403,15 @@ tresult PlugComponent::setComponentHandler(IComponentHandler* handler) {
 
 IPlugView* PlugComponent::createView(FIDString name) {
     const EditorViewFactory makeView = GetEditorViewFactory();
+    // One editor per instance; the view holds a reference on this object, so
+    // the plug-in outlives its editor however the host orders its releases.
     if (makeView == nullptr || name == nullptr || std::strcmp(name, kViewTypeEditor) != 0 ||
-        !mPlug->HasUI())
+        !mPlug->HasUI() || mViewOpen)
         return nullptr;
-    IPlugView* view = makeView(*mPlug, mHostContext, [this] { mPlug->WrapperOnIdle(); });
+    IPlugView* view = makeView(
+        *mPlug, mHostContext, [this] { mPlug->WrapperOnIdle(); }, static_cast<IComponent*>(this),
+        [this] { mViewOpen = false; });
+    if (view) mViewOpen = true;
     // A plug-in whose editor cannot be made offers no view at all, rather
     // than one that fails once the host has opened a window for it.
     ViewRect size{};

@@ -159,6 +159,7 @@ private:
     std::atomic<uint32> mRefCount{1};
     std::unique_ptr<iplug::IPlugVST3> mPlug;
     FUnknown* mHostContext = nullptr;
+    bool mViewOpen = false; // [ui thread] an editor view exists
     IComponentHandler* mHandler = nullptr;
     bool mInitialized = false;
     bool mBusActive[2] = {true, true};

@@ -469,3 +469,32 @@ TEST(OffscreenClock, TheContextsTimeIsTheProcessClockWhileItLives) {
     }
     EXPECT_FALSE(platform::ClockIsScripted());
 }
+
+namespace orvat::test {
+namespace {
+
+TEST_F(Dispatch, PressesAreCountedAsEventsEvenOnTheSamePixel) {
+    Add(IRECT(0, 0, 200, 100), "back");
+    EXPECT_EQ(g.GetMouseDownCount(), 0u);
+    off.Click(20, 20);
+    off.Frame();
+    const uint64_t afterFirst = g.GetMouseDownCount();
+    EXPECT_EQ(afterFirst, 1u);
+    // Two quick clicks between frames on the pixel of the last press: the
+    // point and the button state at the frame are as before, the count is not.
+    off.Click(20, 20);
+    off.AdvanceTime(1.0);
+    off.Click(20, 20);
+    float x = 0, y = 0;
+    g.GetMouseDownPoint(x, y);
+    EXPECT_EQ(x, 20.f);
+    EXPECT_FALSE(g.IsMouseDown());
+    EXPECT_EQ(g.GetMouseDownCount(), afterFirst + 2);
+    // A press on no control counts too.
+    Add(IRECT(0, 0, 10, 10), "corner")->Hide(true);
+    off.Click(5, 5);
+    EXPECT_EQ(g.GetMouseDownCount(), afterFirst + 3);
+}
+
+} // namespace
+} // namespace orvat::test

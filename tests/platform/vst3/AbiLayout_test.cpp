@@ -7,6 +7,7 @@
 #include "platform/vst3/abi/EditController.h"
 #include "platform/vst3/abi/FUnknown.h"
 #include "platform/vst3/abi/HostApplication.h"
+#include "platform/vst3/abi/OffscreenEditor.h"
 #include "platform/vst3/abi/PlugView.h"
 #include "platform/vst3/abi/PluginFactory.h"
 #include "platform/vst3/abi/RunLoop.h"
@@ -288,6 +289,14 @@ const SlotCase kSlotCases[] = {
     ORVAT_SLOT(IPlugView, setFrame, 12),
     ORVAT_SLOT(IPlugView, canResize, 13),
     ORVAT_SLOT(IPlugView, checkSizeConstraint, 14),
+    ORVAT_SLOT(IOffscreenEditor, openOffscreen, 3),
+    ORVAT_SLOT(IOffscreenEditor, runFrame, 4),
+    ORVAT_SLOT(IOffscreenEditor, runIdle, 5),
+    ORVAT_SLOT(IOffscreenEditor, mouseDown, 6),
+    ORVAT_SLOT(IOffscreenEditor, mouseUp, 7),
+    ORVAT_SLOT(IOffscreenEditor, mouseMove, 8),
+    ORVAT_SLOT(IOffscreenEditor, getImage, 9),
+    ORVAT_SLOT(IOffscreenEditor, closeOffscreen, 10),
     ORVAT_SLOT(IPlugFrame, resizeView, 3),
     ORVAT_SLOT(IRunLoop, registerEventHandler, 3),
     ORVAT_SLOT(IRunLoop, unregisterEventHandler, 4),
@@ -325,6 +334,8 @@ TEST(Vst3Abi, MethodCountsMatchTheLastSlot) {
         {"IEditController", IEditController::kMethodCount, SlotOf(&IEditController::createView)},
         {"IUnitInfo", IUnitInfo::kMethodCount, SlotOf(&IUnitInfo::setUnitProgramData)},
         {"IPlugView", IPlugView::kMethodCount, SlotOf(&IPlugView::checkSizeConstraint)},
+        {"IOffscreenEditor", IOffscreenEditor::kMethodCount,
+         SlotOf(&IOffscreenEditor::closeOffscreen)},
         {"IRunLoop", IRunLoop::kMethodCount, SlotOf(&IRunLoop::unregisterTimer)},
         {"IBStream", IBStream::kMethodCount, SlotOf(&IBStream::tell)},
     };
