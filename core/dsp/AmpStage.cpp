@@ -1,6 +1,7 @@
 #include "core/dsp/AmpStage.h"
 
 #include "core/dsp/DspMath.h"
+#include "core/dsp/ParamIndex.h"
 #include "core/dsp/SimdLanes.h"
 
 #include <algorithm>
@@ -8,27 +9,8 @@
 
 namespace {
 
-// Slot indices, named after the parameters they derive from.
-enum Slot {
-    kDrive = 7,
-    kOutGain = 8,
-    kAutoGain = 9,
-    kAmount = 10,
-    kBias = 11,
-    kDynBias = 12,
-    kHardness = 13,
-    kFold = 14,
-    kRectify = 15,
-    kSmoothing = 16,
-    kCenter = 17,
-    kEmphGain = 18,
-    kWidth = 19,
-    kCompensate = 20,
-    kDynamics = 41,
-    kBalance = 49,
-    kAmpOn = 51,
-    kGlobalOn = 53,
-};
+// Stage slots carry the index of the parameter they derive from.
+using enum ParamIndex::EParam;
 
 float Soft(float v) noexcept {
     return v / (std::fabs(v) + 1.0f);
@@ -108,7 +90,7 @@ void AmpState::Clear() noexcept {
 
 float EvalAmpShaper(float x, float h, const float* stage) noexcept {
     ShapeLanes shape;
-    MakeShapeLanes(Splat4(stage[kHardness]), Splat4(stage[kFold]), Splat4(stage[kRectify]), shape);
+    MakeShapeLanes(Splat4(stage[kHardClip]), Splat4(stage[kFold]), Splat4(stage[kRectify]), shape);
     return ShapeBothLanes(shape, Splat4(x), Splat4(h))[0];
 }
 
@@ -119,8 +101,8 @@ float ComputeAmpTargets(const AmpTargetInput& in, const AmpState& state, float* 
     const float* P = in.params;
 
     const float d = std::exp(kDbToGain * S[kDrive]);
-    const float e = 6.0f * F[kEmphGain] + S[kEmphGain];
-    const float hc = std::clamp(S[kHardness] / 100.0f + F[kHardness], 0.0f, 1.0f);
+    const float e = 6.0f * F[kEmphasisGain] + S[kEmphasisGain];
+    const float hc = std::clamp(S[kHardClip] / 100.0f + F[kHardClip], 0.0f, 1.0f);
     const float db = 0.1f * F[kDynBias] + S[kDynBias] / 100.0f;
     const float b = S[kBias] / 100.0f + F[kBias];
     const float rect = S[kRectify] / 100.0f;
@@ -129,11 +111,12 @@ float ComputeAmpTargets(const AmpTargetInput& in, const AmpState& state, float* 
     T[kFold] = fold * fold;
     T[kDynBias] = db;
     T[kBias] = b;
-    T[kHardness] = 0.99f * hc;
+    T[kHardClip] = 0.99f * hc;
     T[kRectify] = rect;
-    T[kCenter] = (Soft(0.2f * F[kCenter]) + 1.0f) * S[kCenter] / in.sampleRate;
-    T[kEmphGain] = e;
-    T[kWidth] = (Soft(0.2f * F[kWidth]) + 1.0f) * S[kWidth];
+    T[kEmphasisCenter] =
+        (Soft(0.2f * F[kEmphasisCenter]) + 1.0f) * S[kEmphasisCenter] / in.sampleRate;
+    T[kEmphasisGain] = e;
+    T[kEmphasisWidth] = (Soft(0.2f * F[kEmphasisWidth]) + 1.0f) * S[kEmphasisWidth];
 
     // The operating point that bias and dynamic bias set; its output is the
     // DC that the audio step subtracts.
@@ -154,27 +137,28 @@ float ComputeAmpTargets(const AmpTargetInput& in, const AmpState& state, float* 
     // Balance takes the amp away from channel 0 for positive values and from
     // channel 1 for negative ones; mono ignores it.
     const float sgn = in.nChannels == 2 ? (in.channel == 0 ? -1.0f : 1.0f) : 0.0f;
-    T[kAmount] = std::min(2.0f, std::min(1.0f, sgn * S[kBalance] / 100.0f + 1.0f) * S[kAmount]) *
-                 (P[kAmpOn] > 0.0f ? 1.0f : 0.0f);
+    T[kAmpAmount] =
+        std::min(2.0f, std::min(1.0f, sgn * S[kBalance] / 100.0f + 1.0f) * S[kAmpAmount]) *
+        (P[kAmpOn] > 0.0f ? 1.0f : 0.0f);
     T[kDynamics] = -S[kDynamics] / 100.0f * P[kGlobalOn];
     return dc;
 }
 
 void DesignAmpEmphasis(FilterSection& pre, FilterSection& post, const float* T,
                        const float* smoothed, bool jump) noexcept {
-    const float G = T[kEmphGain] * T[kAmount];
-    const float k = 4.0f / T[kWidth] + 1.0f;
-    const float Q = QFromOctaves(T[kWidth]);
-    pre.DesignPeak(T[kCenter], std::exp(G * kDbToGain), Q, std::exp(-G / k * kDbToGain), 0.0f,
-                   jump);
-    const float Gp = -smoothed[kCompensate] / 100.0f * G;
-    post.DesignPeak(T[kCenter], std::exp(Gp * kDbToGain), Q, std::exp(-Gp / k * kDbToGain), 0.0f,
-                    jump);
+    const float G = T[kEmphasisGain] * T[kAmpAmount];
+    const float k = 4.0f / T[kEmphasisWidth] + 1.0f;
+    const float Q = QFromOctaves(T[kEmphasisWidth]);
+    pre.DesignPeak(T[kEmphasisCenter], std::exp(G * kDbToGain), Q, std::exp(-G / k * kDbToGain),
+                   0.0f, jump);
+    const float Gp = -smoothed[kEmphasisCompensate] / 100.0f * G;
+    post.DesignPeak(T[kEmphasisCenter], std::exp(Gp * kDbToGain), Q, std::exp(-Gp / k * kDbToGain),
+                    0.0f, jump);
 }
 
 namespace {
 
-template <bool kWithDynamics>
+template <bool kWithDynamics, bool kGlide>
 void ShapeInLanes(AmpState* const* states, float* const* stages, const float* const* targets,
                   const float* dc, const AmpCoefs& k, float* const* x, int n) noexcept {
     const float a = k.glide;
@@ -189,7 +173,7 @@ void ShapeInLanes(AmpState* const* states, float* const* stages, const float* co
 
     // The glided stage values: drive, output gain, amount, the slots from
     // bias to width, dynamics; in lanes by channel.
-    constexpr int kGlided = kWidth - kBias + 1;
+    constexpr int kGlided = kEmphasisWidth - kBias + 1;
     F4 st[kGlided], tg[kGlided];
     for (int j = 0; j < kGlided; ++j) {
         st[j] = Pair(ST0[kBias + j], ST1[kBias + j]);
@@ -197,7 +181,8 @@ void ShapeInLanes(AmpState* const* states, float* const* stages, const float* co
     }
     F4 drive = Pair(ST0[kDrive], ST1[kDrive]), driveT = Pair(T0[kDrive], T1[kDrive]);
     F4 outGain = Pair(ST0[kOutGain], ST1[kOutGain]), outGainT = Pair(T0[kOutGain], T1[kOutGain]);
-    F4 amount = Pair(ST0[kAmount], ST1[kAmount]), amountT = Pair(T0[kAmount], T1[kAmount]);
+    F4 amount = Pair(ST0[kAmpAmount], ST1[kAmpAmount]),
+       amountT = Pair(T0[kAmpAmount], T1[kAmpAmount]);
     F4 dyn = Pair(ST0[kDynamics], ST1[kDynamics]), dynT = Pair(T0[kDynamics], T1[kDynamics]);
     const F4 dcT = Pair(dc[0], dc[1]);
     F4 dcOut = Pair(s0.dcOut, s1.dcOut);
@@ -209,7 +194,7 @@ void ShapeInLanes(AmpState* const* states, float* const* stages, const float* co
 
     // The shape's constants change only while hardness, fold or rectify glide.
     ShapeLanes shape;
-    F4& hardness = st[kHardness - kBias];
+    F4& hardness = st[kHardClip - kBias];
     F4& fold2 = st[kFold - kBias];
     F4& rectify = st[kRectify - kBias];
     F4& dynBias = st[kDynBias - kBias];
@@ -218,7 +203,7 @@ void ShapeInLanes(AmpState* const* states, float* const* stages, const float* co
     MakeShapeLanes(hardness, fold2, rectify, shape);
     const F4 c10 = Splat4(k.c10), c100 = Splat4(k.c100);
 
-    for (int i = 0; i < n; ++i) {
+    auto glide = [&]() ORVAT_ALWAYS_INLINE_LAMBDA {
         drive += (driveT - drive) * a;
         outGain += (outGainT - outGain) * a;
         for (int j = 0; j < kGlided; ++j) st[j] += (tg[j] - st[j]) * a;
@@ -226,6 +211,14 @@ void ShapeInLanes(AmpState* const* states, float* const* stages, const float* co
         const F4 v = amount + (amountT - amount) * a;
         amount = v + (amountT - v) * a;
         dcOut += (dcT - dcOut) * a;
+    };
+    // Settled values: the first step is the last one that can change a bit
+    // (the sign of a zero), so one step here stands for all of them.
+    if constexpr (!kGlide)
+        if (n > 0) glide();
+
+    for (int i = 0; i < n; ++i) {
+        if constexpr (kGlide) glide();
 
         const F4 in = Pair(x0[i], x1[i]);
         const F4 ax = Abs(in);
@@ -246,8 +239,9 @@ void ShapeInLanes(AmpState* const* states, float* const* stages, const float* co
         slope = du + (du - slope) * 0.25f;
 
         const F4 ou = o + u;
-        if (!SameShapeLanes(shape, hardness, fold2, rectify))
-            MakeShapeLanes(hardness, fold2, rectify, shape);
+        if constexpr (kGlide)
+            if (!SameShapeLanes(shape, hardness, fold2, rectify))
+                MakeShapeLanes(hardness, fold2, rectify, shape);
         const F4 y = ShapeBothLanes(shape, ou, Max(Abs(ou) * 0.01f + 1e-7f, 1.2f * Abs(slope)));
         const F4 yd = y - dcOut;
 
@@ -282,7 +276,7 @@ void ShapeInLanes(AmpState* const* states, float* const* stages, const float* co
         for (int j = 0; j < kGlided; ++j) ST[kBias + j] = st[j][c];
         ST[kDrive] = drive[c];
         ST[kOutGain] = outGain[c];
-        ST[kAmount] = amount[c];
+        ST[kAmpAmount] = amount[c];
         ST[kDynamics] = dyn[c];
         s.dcOut = dcOut[c];
         s.envFast = envFast[c];
@@ -305,10 +299,28 @@ void ShapeAmpChannels(AmpState* const* states, float* const* stages, const float
     // Dynamics off everywhere in this stretch: the power is exactly 1.
     const bool dynamics = stages[0][kDynamics] != 0.0f || targets[0][kDynamics] != 0.0f ||
                           stages[1][kDynamics] != 0.0f || targets[1][kDynamics] != 0.0f;
-    if (dynamics)
-        ShapeInLanes<true>(states, stages, targets, dc, k, x, n);
-    else
-        ShapeInLanes<false>(states, stages, targets, dc, k, x, n);
+    // Every glided value where its next step leaves it: the loop without the glides.
+    bool settled = true;
+    for (int c = 0; c < 2; ++c) {
+        const float* ST = stages[c];
+        const float* T = targets[c];
+        settled = settled && Settled(states[c]->dcOut, dc[c], k.glide);
+        for (int slot : {kDrive, kOutGain, kAmpAmount, kDynamics})
+            settled = settled && Settled(ST[slot], T[slot], k.glide);
+        for (int slot = kBias; slot <= kEmphasisWidth; ++slot)
+            settled = settled && Settled(ST[slot], T[slot], k.glide);
+    }
+    if (dynamics) {
+        if (settled)
+            ShapeInLanes<true, false>(states, stages, targets, dc, k, x, n);
+        else
+            ShapeInLanes<true, true>(states, stages, targets, dc, k, x, n);
+    } else {
+        if (settled)
+            ShapeInLanes<false, false>(states, stages, targets, dc, k, x, n);
+        else
+            ShapeInLanes<false, true>(states, stages, targets, dc, k, x, n);
+    }
 }
 
 void ShapeAmpChannel(AmpState& state, float* stage, const float* targets, float dc,

@@ -156,7 +156,7 @@ void RunNetwork(CabinetNetwork& net, const float* in, float* out, int n) noexcep
 // ring reads and writes stay per line; glides, spline weights, the diffusers'
 // and low-passes' arithmetic run on all lines at once. Sums over the lines
 // keep the order of the scalar loop.
-template <int kLines>
+template <int kLines, bool kGlide>
 void RunNetworkInLanes(CabinetNetwork& net, const float* in, float* out, int n) noexcept {
     static_assert(kLines >= 1 && kLines <= 4, "one line per lane");
     const int ringLength = net.RingLength();
@@ -215,13 +215,20 @@ void RunNetworkInLanes(CabinetNetwork& net, const float* in, float* out, int n) 
         return tap.w0 * v[0] + tap.w1 * v[1] + tap.w2 * v[2] + tap.w3 * v[3];
     };
 
-    for (int i = 0; i < n; ++i) {
-        const float x = in[i];
+    auto glide = [&]() ORVAT_ALWAYS_INLINE_LAMBDA {
         shared += (sharedT - shared) * rate;
         mainDelay += (mainDelayT - mainDelay) * rate;
         diffDelay += (diffDelayT - diffDelay) * rate;
         leak += (leakT - leak) * rate;
         diffusion += (diffusionT - diffusion) * rate;
+    };
+    // Settled parameters: one step stands for all (see Settled).
+    if constexpr (!kGlide)
+        if (n > 0) glide();
+
+    for (int i = 0; i < n; ++i) {
+        const float x = in[i];
+        if constexpr (kGlide) glide();
 
         const F4 wf = Splat4(static_cast<float>(w));
         const F4 m = read(delay, makeTaps(wf - mainDelay));
@@ -269,18 +276,37 @@ void CabinetNetwork::Process(const float* in, float* out, int n) noexcept {
         if (in != out) std::copy(in, in + n, out);
         return;
     }
-    switch (Lines()) {
-    case 1:
-        RunNetworkInLanes<1>(*this, in, out, n);
-        break;
+    // Every gliding parameter where its next step leaves it: the loop without the glides.
+    bool settled = Settled(gain, gainTarget, rate);
+    for (int k = 0; k < 3 * std::min(Lines(), 4) + 2; ++k)
+        settled = settled &&
+                  Settled(current[static_cast<size_t>(k)], targets[static_cast<size_t>(k)], rate);
+    for (int l = 0; l < std::min(Lines(), 4); ++l)
+        settled = settled && Settled(diffusion[l], diffusionTarget[l], rate);
+    switch (Lines() * 2 + (settled ? 1 : 0)) {
     case 2:
-        RunNetworkInLanes<2>(*this, in, out, n);
+        RunNetworkInLanes<1, true>(*this, in, out, n);
         break;
     case 3:
-        RunNetworkInLanes<3>(*this, in, out, n);
+        RunNetworkInLanes<1, false>(*this, in, out, n);
         break;
     case 4:
-        RunNetworkInLanes<4>(*this, in, out, n);
+        RunNetworkInLanes<2, true>(*this, in, out, n);
+        break;
+    case 5:
+        RunNetworkInLanes<2, false>(*this, in, out, n);
+        break;
+    case 6:
+        RunNetworkInLanes<3, true>(*this, in, out, n);
+        break;
+    case 7:
+        RunNetworkInLanes<3, false>(*this, in, out, n);
+        break;
+    case 8:
+        RunNetworkInLanes<4, true>(*this, in, out, n);
+        break;
+    case 9:
+        RunNetworkInLanes<4, false>(*this, in, out, n);
         break;
     default:
         RunNetwork(*this, in, out, n);

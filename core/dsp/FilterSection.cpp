@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace {
 
@@ -14,6 +15,14 @@ constexpr float kPi = 3.14159265f;
 void RampIncrements(const FilterSection& s, int n, float d[6]) noexcept {
     const float r = std::min(1.0f / static_cast<float>(n), s.rampLimit);
     for (int j = 0; j < 6; ++j) d[j] = (s.target[j] - s.coef[j]) * r;
+}
+
+// Some increment is not zero: the coefficients move.
+template <typename T> bool AnyRamp(const T* d, int count) noexcept {
+    for (int j = 0; j < count; ++j)
+        for (int lane = 0; lane < static_cast<int>(sizeof(T) / sizeof(float)); ++lane)
+            if (reinterpret_cast<const float*>(&d[j])[lane] != 0.0f) return true;
+    return false;
 }
 
 // The level follower damps the band feedback only when coefficient 2 is set;
@@ -30,13 +39,17 @@ void Run(FilterSection& s, float* const* io, const float* in0, int n) noexcept {
         vb[c] = s.state[c][1];
         lv[c] = s.state[c][2];
     }
+    const bool ramp = AnyRamp(d, 6);
     for (int i = 0; i < n; ++i) {
-        k0 += d[0];
-        k1 += d[1];
-        k2 += d[2];
-        k3 += d[3];
-        k4 += d[4];
-        k5 += d[5];
+        // Zero increments change nothing after the first addition (the sign of a zero).
+        if (ramp || i == 0) {
+            k0 += d[0];
+            k1 += d[1];
+            k2 += d[2];
+            k3 += d[3];
+            k4 += d[4];
+            k5 += d[5];
+        }
         for (int c = 0; c < kChannels; ++c) {
             const float x = (c == 0 ? in0 : io[c])[i];
             const float v0 = vb[c];
@@ -94,18 +107,30 @@ void RunChainInLanes(FilterSection* const* a, int ia, FilterSection* const* b, i
         st[s] = F4{fa.state[ia][0], fb.state[ib][0], fa.state[ia][0], fb.state[ib][0]};
         vb[s] = F4{fa.state[ia][1], fb.state[ib][1], fa.state[ia][1], fb.state[ib][1]};
     }
-    for (int i = 0; i < n; ++i) {
-        F4 x = F4{x0[i], x1[i], x0[i], x1[i]};
-        for (int s = 0; s < kCount; ++s) {
-            for (int j = 0; j < 6; ++j) k[s][j] += d[s][j];
-            const F4 v0 = vb[s];
-            const F4 v = k[s][1] * v0 + (x - st[s]);
-            st[s] += k[s][0] * v;
-            vb[s] = v;
-            x = k[s][3] * st[s] + k[s][4] * v + k[s][5] * v0;
+    auto run = [&](auto ramp) ORVAT_ALWAYS_INLINE_LAMBDA {
+        for (int i = 0; i < n; ++i) {
+            F4 x = F4{x0[i], x1[i], x0[i], x1[i]};
+            for (int s = 0; s < kCount; ++s) {
+                if constexpr (decltype(ramp)::value)
+                    for (int j = 0; j < 6; ++j) k[s][j] += d[s][j];
+                const F4 v0 = vb[s];
+                const F4 v = k[s][1] * v0 + (x - st[s]);
+                st[s] += k[s][0] * v;
+                vb[s] = v;
+                x = k[s][3] * st[s] + k[s][4] * v + k[s][5] * v0;
+            }
+            x0[i] = x[0];
+            x1[i] = x[1];
         }
-        x0[i] = x[0];
-        x1[i] = x[1];
+    };
+    if (AnyRamp(&d[0][0], 6 * kCount)) {
+        run(std::true_type{});
+    } else if (n > 0) {
+        // Zero increments: one addition settles the sign of a zero coefficient,
+        // the others would change nothing.
+        for (int s = 0; s < kCount; ++s)
+            for (int j = 0; j < 6; ++j) k[s][j] += d[s][j];
+        run(std::false_type{});
     }
     for (int s = 0; s < kCount; ++s) {
         FilterSection& fa = *a[s];

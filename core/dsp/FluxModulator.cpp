@@ -1,26 +1,24 @@
 #include "core/dsp/FluxModulator.h"
 
 #include "core/dsp/DspMath.h"
+#include "core/dsp/ParamIndex.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace {
-constexpr int kFlux = 40, kScaleAmp = 43, kScaleSpeaker = 44, kRate = 45, kChaos = 46, kStereo = 47,
-              kGlobalOn = 53;
-}
+using enum ParamIndex::EParam;
 
 FluxCallValues ComputeFluxCallValues(const float* P, int nFrames, float sampleRate) noexcept {
     FluxCallValues v;
     const float f = P[kFlux] / 100.0f * P[kGlobalOn];
     const float depth = (0.9f * f + 0.1f) * f;
     v.scale[0] = 0.0f;
-    v.scale[1] = P[kScaleAmp] * depth;
-    v.scale[2] = P[kScaleSpeaker] * depth;
-    v.chaos = P[kChaos] / 100.0f;
-    v.stereo = P[kStereo] / 100.0f;
+    v.scale[1] = P[kFluxScaleAmp] * depth;
+    v.scale[2] = P[kFluxScaleSpeaker] * depth;
+    v.chaos = P[kFluxChaos] / 100.0f;
+    v.stereo = P[kFluxStereo] / 100.0f;
     v.stereoW = std::sqrt(std::max(0.0f, 1.0f - v.stereo * v.stereo));
-    v.inc = std::min(1.0f, static_cast<float>(nFrames) * P[kRate] / sampleRate);
+    v.inc = std::min(1.0f, static_cast<float>(nFrames) * P[kFluxRate] / sampleRate);
     return v;
 }
 

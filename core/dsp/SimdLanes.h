@@ -21,8 +21,10 @@
 // than their body.
 #if defined(__GNUC__) || defined(__clang__)
 #define ORVAT_ALWAYS_INLINE inline __attribute__((always_inline))
+#define ORVAT_ALWAYS_INLINE_LAMBDA __attribute__((always_inline))
 #else
 #define ORVAT_ALWAYS_INLINE inline
+#define ORVAT_ALWAYS_INLINE_LAMBDA
 #endif
 
 #if defined(__GNUC__) || defined(__clang__)

@@ -1,15 +1,12 @@
 #include "core/dsp/SpeakerStage.h"
 
 #include "core/dsp/DspMath.h"
+#include "core/dsp/ParamIndex.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace {
-constexpr int kSize = 21, kFidelity = 22, kPresence = 23, kBassReflex = 24, kMidPos = 25,
-              kMidGain = 26, kMidWidth = 27, kSpeakerAmount = 28, kReflection = 29, kDamping = 30,
-              kXScale = 31, kSpeakerOn = 52;
-}
+using enum ParamIndex::EParam;
 
 void DesignSpeakerSections(FilterSection& low, FilterSection& high, FilterSection& mid,
                            const float* P, float sampleRate, bool jump) noexcept {

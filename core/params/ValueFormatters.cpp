@@ -1,7 +1,5 @@
 #include "core/params/ValueFormatters.h"
 
-#include "core/engine/VuskFx.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -29,7 +27,7 @@ void FormatBalance::operator()(float v, char* text) const {
     const int amount = magnitude < 1e9f ? static_cast<int>(magnitude) : 0;
     char letter = 'C';
     if (amount != 0) {
-        const bool midSide = fx && fx->params[VuskFx::kChannelMode].value > 0.0f;
+        const bool midSide = channelMode && channelMode->value > 0.0f;
         const char* pair = midSide ? "MS" : "LR";
         letter = v < 0.0f ? pair[0] : pair[1];
     }

@@ -4,7 +4,6 @@
 #include "platform/file/PlatformPath.h"
 
 #include <algorithm>
-#include <climits>
 #include <filesystem>
 #include <memory>
 
@@ -42,7 +41,7 @@ std::vector<char> ReadFileBytes(const char* path) {
     WDL_FileRead file(path, 1, 8192, 4, 0, 0);
     if (!file.IsOpen()) return {};
     const int64_t size = file.GetSize();
-    if (size <= 0 || size > INT_MAX) return {};
+    if (size <= 0 || size > kMaxWholeFileBytes) return {};
     std::vector<char> bytes(static_cast<size_t>(size), 0);
     file.Read(bytes.data(), static_cast<int>(size));
     return bytes;
@@ -86,6 +85,7 @@ std::vector<DirEntry> ListDirectory(std::string dir, DirScanOptions options) {
     WDL_DirScan scan;
     for (int more = scan.First(dir.c_str()); more == 0; more = scan.Next()) {
         DirEntry entry{scan.GetCurrentFN(), scan.GetCurrentIsDirectory()};
+        if (!entry.isDir && !scan.GetCurrentIsRegularFile()) continue;
         if (options.skipDotNames && !entry.name.empty() && entry.name[0] == '.') continue;
         entries.push_back(std::move(entry));
     }
@@ -106,9 +106,10 @@ void ScanDirectoryLevel(std::string dir, std::vector<std::string>& out, DirScanO
     for (int more = scan.First((dir + prefix).c_str()); more == 0; more = scan.Next()) {
         const std::string name = scan.GetCurrentFN();
         if (name.empty() || name[0] == '.') continue;
-        if (!scan.GetCurrentIsDirectory())
+        if (scan.GetCurrentIsRegularFile())
             out.push_back(prefix + name);
-        else if (options.depth > 0 && !LeadsBackUp(dir, prefix + name + "/"))
+        else if (scan.GetCurrentIsDirectory() && options.depth > 0 &&
+                 !LeadsBackUp(dir, prefix + name + "/"))
             ScanDirectoryLevel(dir, out, options.Descend(), prefix + name + "/");
     }
 }

@@ -8,8 +8,11 @@
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
 #include <io.h>
+#include <sys/stat.h>
 #include <windows.h>
 #else
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -66,27 +69,48 @@ bool ConvertPath(const char* path, std::filesystem::path& out) {
     }
 }
 
+// Opens a regular file for reading, with its size; null for anything else.
+// The size comes from the open file itself, so it is the size of what is read.
+std::FILE* OpenRegularFile(const std::filesystem::path& path, int64_t* size) {
+#ifdef _WIN32
+    std::FILE* f = OpenFile(path, false, false);
+    if (!f) return nullptr;
+    struct _stat64 st {};
+    if (_fstat64(_fileno(f), &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG) {
+        std::fclose(f); // a device such as CON or NUL
+        return nullptr;
+    }
+    *size = st.st_size;
+    return f;
+#else
+    // Without O_NONBLOCK, opening a named pipe waits for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags != -1) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (!f) {
+        ::close(fd);
+        return nullptr;
+    }
+    *size = static_cast<int64_t>(st.st_size);
+    return f;
+#endif
+}
+
 } // namespace
 
 WDL_FileRead::WDL_FileRead(const char* path, int, int, int, unsigned int, unsigned int) {
     std::filesystem::path p;
     if (!ConvertPath(path, p)) return;
-    std::error_code ec;
-    if (std::filesystem::is_directory(p, ec)) return;
-    mFile = OpenFile(p, false, false);
-    if (!mFile) return;
-    if (std::fseek(mFile, 0, SEEK_END) == 0) {
-#ifdef _WIN32
-        mSize = _ftelli64(mFile);
-#else
-        mSize = ftello(mFile);
-#endif
-        std::fseek(mFile, 0, SEEK_SET);
-    }
-    if (mSize < 0) {
-        std::fclose(mFile);
-        mFile = nullptr;
-    }
+    int64_t size = -1;
+    mFile = OpenRegularFile(p, &size);
+    if (mFile) mSize = size;
 }
 
 WDL_FileRead::~WDL_FileRead() {
@@ -168,6 +192,7 @@ void WDL_DirScan::Close() {
     mIt = {};
     mName.clear();
     mIsDir = false;
+    mIsFile = false;
 }
 
 bool WDL_DirScan::Load() {
@@ -175,5 +200,6 @@ bool WDL_DirScan::Load() {
     mName = platform::FromSystemPath(mIt->path().filename());
     std::error_code ec;
     mIsDir = mIt->is_directory(ec);
+    mIsFile = !mIsDir && mIt->is_regular_file(ec);
     return true;
 }

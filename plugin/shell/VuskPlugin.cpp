@@ -151,12 +151,6 @@ void VuskPlugin::OnParamChange(int paramIdx, EParamSource source, int sampleOffs
         mOverflowedParams.fetch_or(uint64_t(1) << paramIdx, std::memory_order_acq_rel);
 }
 
-void VuskPlugin::OnParamChangeUI(int paramIdx, EParamSource source) {
-    // The editor's knob refresh hooks in here once the editor exists.
-    (void)paramIdx;
-    (void)source;
-}
-
 void VuskPlugin::DrainEvents() noexcept {
     ParamEvent event;
     bool drained = true;
@@ -315,20 +309,6 @@ void VuskPlugin::OnParamChanged(Param* param) {
     if (index == VuskFx::kChannelMode) mFx.params[VuskFx::kBalance].SetValue(0.0f);
 }
 
-// ---- Editor hooks -------------------------------------------------------------
-
-iplug::IGraphics* VuskPlugin::CreateGraphics() {
-    return nullptr;
-}
-
-void VuskPlugin::LayoutUI(iplug::IGraphics* graphics) {
-    (void)graphics;
-    mFx.captureWritePos = 0;
-    mScopeWritePos = 0;
-    mFx.captureEnabled = 1;
-    mScopeCapture = true;
-}
-
 // ---- State and presets ----------------------------------------------------------
 
 bool VuskPlugin::SerializeState(IByteChunk& chunk) const {
@@ -437,6 +417,9 @@ std::string VuskPlugin::GetSetting(std::string key) const {
 }
 
 void VuskPlugin::SetSetting(std::string key, std::string value) {
+    // A line end would split the entry into lines of its own and shift every
+    // later pair on the next read: such a setting is refused whole.
+    if (!IsStorableSetting(key, value)) return;
     mSettings[key] = value;
     const std::string path = GetSettingsFile();
     WriteOrFail([&] { return SaveKeyValueFile(path.c_str(), mSettings); });

@@ -2,6 +2,11 @@
 
 #include "tests/support/TempDir.h"
 
+#ifndef _WIN32
+#include "core/util/KeyValueFile.h"
+#include "tests/support/FifoGuard.h"
+#endif
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -140,7 +145,49 @@ TEST(FileUtils, DirEntryOrder) {
     }
 }
 
+TEST(FileUtils, FilesAboveTheWholeFileLimitAreRefused) {
+    TempDir tmp;
+    tmp.Put("limit.bin", "");
+    tmp.Put("over.bin", "");
+    // Sparse files: their size costs no disk space.
+    std::filesystem::resize_file(tmp.path() / "limit.bin", kMaxWholeFileBytes);
+    std::filesystem::resize_file(tmp.path() / "over.bin", kMaxWholeFileBytes + 1);
+    EXPECT_EQ(ReadFileBytes(tmp.Sub("limit.bin").c_str()).size(),
+              static_cast<size_t>(kMaxWholeFileBytes));
+    EXPECT_TRUE(ReadFileBytes(tmp.Sub("over.bin").c_str()).empty());
+    EXPECT_TRUE(ReadFileToString(tmp.Sub("over.bin")).empty());
+}
+
 #ifndef _WIN32
+TEST(FileUtils, NamedPipesReadAsMissingAndAreNotListedWithoutWaiting) {
+    TempDir tmp;
+    tmp.Put("real.txt", "x");
+    tmp.Put("sub/real.orvat", "x");
+    const std::string pipe = tmp.Sub("pipe.txt");
+    ASSERT_TRUE(MakeFifo(pipe));
+    ASSERT_TRUE(MakeFifo(tmp.Sub("sub/pipe.orvat")));
+    std::filesystem::create_symlink(pipe, tmp.path() / "link-to-pipe.txt");
+
+    for (const std::string& path : {pipe, tmp.Sub("link-to-pipe.txt")}) {
+        bool exists = true;
+        std::vector<char> bytes{'?'};
+        SettingsMap settings{{"kept", "1"}};
+        EXPECT_FALSE(OpensOnlyWithHelp({path}, [&] { exists = FileExists(path); })) << path;
+        EXPECT_FALSE(OpensOnlyWithHelp({path}, [&] { bytes = ReadFileBytes(path.c_str()); }));
+        EXPECT_FALSE(OpensOnlyWithHelp({path}, [&] { LoadKeyValueFile(path.c_str(), settings); }));
+        EXPECT_FALSE(exists);
+        EXPECT_TRUE(bytes.empty());
+        EXPECT_EQ(settings, (SettingsMap{{"kept", "1"}}));
+    }
+
+    const std::vector<DirEntry> entries = ListDirectory(tmp.path().generic_string());
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].name, "real.txt");
+    EXPECT_EQ(entries[1].name, "sub");
+    EXPECT_EQ(AsSet(ScanDirectoryRecursive(tmp.path().generic_string())),
+              (std::set<std::string>{"real.txt", "sub/real.orvat"}));
+}
+
 TEST(FileUtils, ScanDirectoryRecursiveDoesNotFollowLinksBackUpTheTree) {
     TempDir tmp;
     tmp.Put("top.orvat", "");
