@@ -28,5 +28,5 @@ void DrawIndexedPolyline(iplug::igraphics::IGraphics& g, const float* pts,
 // A caption (font "mainFont" 12, left-aligned in (x, y, x + 116, y + 16)) over
 // five 20 × 8 boxes 24 apart from y + 16, filled from the left in proportion
 // to value (0 … 1), and outlined.
-void DrawRatingBar(iplug::igraphics::IGraphics& g, const char* label, float x, float y,
-                   float value, const iplug::igraphics::IColor& colour);
+void DrawRatingBar(iplug::igraphics::IGraphics& g, const char* label, float x, float y, float value,
+                   const iplug::igraphics::IColor& colour);

@@ -44,12 +44,16 @@ float PluginRate(const VuskPlugin& p) {
 
 } // namespace
 
-float ScopeWidget::FreqToX(float f, float w) { return std::log(f / 20.f) / (std::log(1000.f) / w); }
-float ScopeWidget::XToFreq(float x, float w) { return 20.f * std::exp(std::log(1000.f) / w * x); }
+float ScopeWidget::FreqToX(float f, float w) {
+    return std::log(f / 20.f) / (std::log(1000.f) / w);
+}
+float ScopeWidget::XToFreq(float x, float w) {
+    return 20.f * std::exp(std::log(1000.f) / w * x);
+}
 
 ScopeWidget::ScopeWidget(VuskPlugin* plugin, const IRECT& bounds)
-    : Widget(bounds, nullptr), mPlugin(plugin), mFft(kFftLog2, 2), mWork(kN, 0.f),
-      mWindow(kN), mBandLayout(kN), mWaveLock(mFft) {
+    : Widget(bounds, nullptr), mPlugin(plugin), mFft(kFftLog2, 2), mWork(kN, 0.f), mWindow(kN),
+      mBandLayout(kN), mWaveLock(mFft) {
     for (int i = 0; i < kN; ++i)
         mWindow[size_t(i)] = float((1.0 - std::cos(2.0 * kPi * i / kN)) / kN);
     for (auto& b : mBands) b.assign(size_t(mBandLayout.Count()), 0.f);
@@ -84,7 +88,9 @@ ScopeWidget::ScopeWidget(VuskPlugin* plugin, const IRECT& bounds)
 
 ScopeWidget::~ScopeWidget() = default;
 
-void ScopeWidget::OnResize() { mLastDrawTime = -100.0; }
+void ScopeWidget::OnResize() {
+    mLastDrawTime = -100.0;
+}
 
 void ScopeWidget::Grow(std::vector<float>& v, size_t n) {
     if (v.size() < n) v.resize(n, 0.f);
@@ -109,8 +115,8 @@ void ScopeWidget::ReadTheme(const StyleOwner& theme) {
                              kLeft = "scope_draw_left", kRight = "scope_draw_right",
                              kMono = "scope_draw_mono", kInput = "scope_draw_input",
                              kData = "scope_draw_data", kMix = "scope_bg_highlight_mix";
-    static const std::string kHighlight[4] = {"highlightFilter", "highlightAmp",
-                                              "highlightSpeaker", "highlightMix"};
+    static const std::string kHighlight[4] = {"highlightFilter", "highlightAmp", "highlightSpeaker",
+                                              "highlightMix"};
     mTheme.bg = ThemeColour(theme, kBg, kNoColour);
     mTheme.border = ThemeColour(theme, kBorder, kNoColour);
     mTheme.grid = ThemeColour(theme, kGrid, kNoColour);
@@ -119,7 +125,8 @@ void ScopeWidget::ReadTheme(const StyleOwner& theme) {
     mTheme.mono = ThemeColour(theme, kMono, kDefaultColour);
     mTheme.input = ThemeColour(theme, kInput, kDefaultColour);
     mTheme.data = ThemeColour(theme, kData, kDefaultColour);
-    for (int s = 0; s < 4; ++s) mTheme.highlight[s] = ThemeColour(theme, kHighlight[s], kDefaultColour);
+    for (int s = 0; s < 4; ++s)
+        mTheme.highlight[s] = ThemeColour(theme, kHighlight[s], kDefaultColour);
     mTheme.highlightMix = ThemeValue(theme, kMix, 1.f);
 }
 
@@ -279,8 +286,8 @@ void ScopeWidget::DrawLegend(IGraphics& g, const Frame& f) {
         const float x1 = f.L + 46.f + 11.2f * s, x2 = f.L + 46.f + 27.2f * s;
         const IRECT box =
             IRECT(std::min(x1, x2), f.T + 8.f, std::max(x1, x2), f.T + 24.f).GetRounded();
-        g.DrawText(IText(14.f, c, "mainFont", EAlign::Center, EVAlign::Middle), side < 0 ? "L" : "R",
-                   box);
+        g.DrawText(IText(14.f, c, "mainFont", EAlign::Center, EVAlign::Middle),
+                   side < 0 ? "L" : "R", box);
         g.FillCircle(c, f.L + 46.f + 3.2f * s, f.T + 16.f, 8.f);
     }
 }
@@ -299,7 +306,8 @@ void ScopeWidget::DrawWave(IGraphics& g, const Frame& f) {
             g.PathClear();
             g.PathMoveTo(f.L, cy + gain * RingAt(ring, f.ringLen, mReadPos));
             for (int k = 1; k < kWaveLength; ++k)
-                g.PathLineTo(f.L + float(k) * dx, cy + gain * RingAt(ring, f.ringLen, mReadPos + k));
+                g.PathLineTo(f.L + float(k) * dx,
+                             cy + gain * RingAt(ring, f.ringLen, mReadPos + k));
             const IColor base = pass == 0 ? f.inputA : (c == 0 ? f.left : f.right);
             g.PathStroke(IPattern(ColorScaleAlpha(base, f.step.a)), 1.5f);
         }
@@ -379,10 +387,10 @@ void ScopeWidget::DrawXY(IGraphics& g, const Frame& f) {
                 const size_t jj = size_t(j);
                 mXYx[c][jj] = cx + scale * X[c];
                 mXYy[c][jj] = cy - scale * Y[c];
-                mXYarc[c][jj] =
-                    j == 0 ? 0.f
-                           : mXYarc[c][jj - 1] + std::hypot(mXYx[c][jj] - mXYx[c][jj - 1],
-                                                            mXYy[c][jj] - mXYy[c][jj - 1]);
+                mXYarc[c][jj] = j == 0
+                                    ? 0.f
+                                    : mXYarc[c][jj - 1] + std::hypot(mXYx[c][jj] - mXYx[c][jj - 1],
+                                                                     mXYy[c][jj] - mXYy[c][jj - 1]);
             }
         }
         IColor colour[2];
