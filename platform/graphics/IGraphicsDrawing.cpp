@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 namespace iplug::igraphics {
 
@@ -132,6 +134,71 @@ bool VisibleGradientBand(const IPattern& p, cairo_operator_t op, IRECT& band) {
     const float e0 = a + (b - a) * t0, e1 = a + (b - a) * t1;
     const float lo = std::max(std::min(e0, e1), -1e6f), hi = std::min(std::max(e0, e1), 1e6f);
     band = vertical ? IRECT(-1e6f, lo, 1e6f, hi) : IRECT(lo, -1e6f, hi, 1e6f);
+    return true;
+}
+
+// Destination-out of a solid colour over a pixel-aligned rectangle, rounded
+// down: every channel becomes floor(c·(255 − α)/255), so each non-zero one
+// loses at least a unit. Cairo rounds to nearest, which stalls a repeated
+// small erase (a persistence fade) at a faint haze that never goes. False
+// (and nothing done) when the target, the transform or the clip is not the
+// plain case; Cairo then draws it.
+bool EraseRectRoundingDown(cairo_t* cr, const IRECT& r, const IColor& color, float weight) {
+    cairo_surface_t* target = cairo_get_target(cr);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32)
+        return false;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xy != 0.0 || m.yx != 0.0 || m.xx <= 0.0 || m.yy <= 0.0) return false;
+    auto whole = [](double v, double& out) {
+        out = std::round(v);
+        return std::isfinite(v) && std::fabs(v - out) < 1e-3;
+    };
+    double x0, y0, x1, y1;
+    if (!whole(m.xx * r.L + m.x0, x0) || !whole(m.yy * r.T + m.y0, y0) ||
+        !whole(m.xx * r.R + m.x0, x1) || !whole(m.yy * r.B + m.y0, y1))
+        return false;
+    // The clip must be whole-pixel rectangles; then the fill is their union with r.
+    cairo_rectangle_list_t* clips = cairo_copy_clip_rectangle_list(cr);
+    bool plain = clips->status == CAIRO_STATUS_SUCCESS;
+    const int alpha = static_cast<int>(std::clamp(color.Clamped().A * weight, 0.f, 255.f));
+    const int keep = 255 - alpha;
+    const int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
+    for (int i = 0; plain && i < clips->num_rectangles; ++i) {
+        const cairo_rectangle_t& c = clips->rectangles[i];
+        double cl, ct, cr_, cb;
+        plain = whole(m.xx * c.x + m.x0, cl) && whole(m.yy * c.y + m.y0, ct) &&
+                whole(m.xx * (c.x + c.width) + m.x0, cr_) &&
+                whole(m.yy * (c.y + c.height) + m.y0, cb);
+    }
+    if (!plain) {
+        cairo_rectangle_list_destroy(clips);
+        return false;
+    }
+    cairo_surface_flush(target);
+    unsigned char* data = cairo_image_surface_get_data(target);
+    const int stride = cairo_image_surface_get_stride(target);
+    for (int i = 0; i < clips->num_rectangles; ++i) {
+        const cairo_rectangle_t& c = clips->rectangles[i];
+        const int l = std::max({int(x0), int(std::round(m.xx * c.x + m.x0)), 0});
+        const int t = std::max({int(y0), int(std::round(m.yy * c.y + m.y0)), 0});
+        const int rr = std::min({int(x1), int(std::round(m.xx * (c.x + c.width) + m.x0)), w});
+        const int b = std::min({int(y1), int(std::round(m.yy * (c.y + c.height) + m.y0)), h});
+        for (int y = t; y < b; ++y) {
+            auto* px = reinterpret_cast<std::uint32_t*>(data + std::ptrdiff_t(y) * stride);
+            for (int x = l; x < rr; ++x) {
+                const std::uint32_t v = px[x];
+                if (v == 0) continue;
+                std::uint32_t out = 0;
+                for (int shift = 0; shift < 32; shift += 8)
+                    out |= ((((v >> shift) & 0xffu) * std::uint32_t(keep)) / 255u) << shift;
+                px[x] = out;
+            }
+        }
+    }
+    cairo_rectangle_list_destroy(clips);
+    cairo_surface_mark_dirty(target);
     return true;
 }
 
@@ -352,6 +419,11 @@ void IGraphics::DrawControls(const std::vector<IRECT>& region) {
 // ---- shapes ----
 
 void IGraphics::FillRect(const IColor& color, const IRECT& r, const IBlend* blend) {
+    if (blend && blend->mMethod == EBlend::DstOut &&
+        EraseRectRoundingDown(mImpl->cr, r, color, BlendWeight(blend))) {
+        PathClear();
+        return;
+    }
     PathClear();
     PathRect(r);
     PathFill(IPattern(color), IFillOptions(), blend);

@@ -182,6 +182,64 @@ TEST(Drawing, DestinationOutFadesAPersistentLayer) {
     EXPECT_EQ(c->layersMade, 3);
 }
 
+// A small repeated erase (a persistence fade at 60 frames a second) empties
+// the layer in a bounded number of frames, at every scale and alpha: each
+// non-zero channel loses at least one unit a frame.
+TEST(Drawing, RepeatedSmallEraseEmptiesALayer) {
+    struct Case {
+        float scale;
+        int alpha, maxFrames;
+    } cases[] = {{1.f, 12, 64}, {2.f, 12, 64}, {1.f, 3, 256}, {1.f, 1, 256}};
+    for (const Case& k : cases) {
+        ILayerPtr layer;
+        OffscreenGraphics off(100, 100, k.scale);
+        int frame = 0;
+        off.Graphics().AttachControl(
+            new RecordingControl(IRECT(20, 20, 60, 60), [&](IGraphics& g, RecordingControl& c) {
+                if (frame == 0 || !g.CheckLayer(layer))
+                    g.StartLayer(&c, c.mRECT);
+                else
+                    g.ResumeLayer(layer);
+                const IBlend erase(EBlend::DstOut, 1);
+                g.FillRect(IColor(k.alpha, 0, 0, 0), c.mRECT, &erase);
+                if (frame == 0) g.FillRect(IColor(255, 200, 100, 50), IRECT(20, 20, 30, 60));
+                layer = g.EndLayer();
+                g.DrawLayer(layer);
+            }));
+        auto* control = off.Graphics().GetControl(0);
+        off.Frame();
+        const int px = int(25 * k.scale), py = int(30 * k.scale);
+        IColor last = off.Pixel(px, py);
+        ASSERT_EQ(last, IColor(255, 200, 100, 50));
+        for (frame = 1; frame <= k.maxFrames; ++frame) {
+            control->SetDirty(false);
+            off.Frame();
+            const IColor now = off.Pixel(px, py);
+            if (last.A > 0) {
+                ASSERT_LT(now.A, last.A) << "alpha " << k.alpha << " frame " << frame;
+            }
+            last = now;
+        }
+        EXPECT_EQ(last.A, 0) << "alpha " << k.alpha << " scale " << k.scale;
+    }
+}
+
+// One erase step of a known pixel, against the rounded-down product.
+TEST(Drawing, EraseRoundsEachChannelDown) {
+    Canvas c([](IGraphics& g, RecordingControl&) {
+        // 10 · 243/255 = 9.53: nearest would keep 10.
+        g.FillRect(IColor(10, 0, 0, 0), IRECT(0, 0, 50, 50));
+        const IBlend erase(EBlend::DstOut, 1);
+        g.FillRect(IColor(12, 0, 0, 0), IRECT(0, 0, 50, 50), &erase);
+        // Not pixel-aligned: Cairo's own coverage applies at the edge.
+        g.FillRect(IColor(255, 255, 255, 255), IRECT(60, 0, 100, 50));
+        g.FillRect(IColor(128, 0, 0, 0), IRECT(60.5f, 0, 100, 50), &erase);
+    });
+    EXPECT_EQ(c.At(10, 10).A, 9);
+    EXPECT_EQ(c.At(80, 10).A, 255 * 127 / 255);
+    EXPECT_NEAR(c.At(60, 10).A, 191, 2); // half covered
+}
+
 TEST(Drawing, LayersAndNanoVGCallsShareTheScaledTransform) {
     // At scale 2, a layer over (20, 20, 60, 60) holds an IGraphics fill and a
     // NanoVG fill; both land where they would without the layer.
