@@ -58,6 +58,22 @@ std::filesystem::path TempSibling(const std::filesystem::path& target) {
     return temp;
 }
 
+// The file that writing to `path` should replace: the end of its chain of
+// links (relative links resolved from the link's own folder), or `path`
+// itself when it is no link. Replacing the link instead would turn a linked
+// preset into a plain copy and leave the file it pointed to behind.
+std::filesystem::path FinalTarget(const std::filesystem::path& path) {
+    std::filesystem::path at = path;
+    for (int hops = 0; hops < 40; ++hops) { // the system's own limit on link chains
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(at, ec)) || ec) return at;
+        const std::filesystem::path next = std::filesystem::read_symlink(at, ec);
+        if (ec || next.empty()) return at;
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    return path; // a loop of links: the write fails at the open as it would without this
+}
+
 // Paths that cannot be converted (invalid UTF-8 on Windows) open nothing.
 bool ConvertPath(const char* path, std::filesystem::path& out) {
     if (!path || !*path) return false;
@@ -130,6 +146,7 @@ WDL_FileWrite::WDL_FileWrite(const char* path, int, int, int, int, bool append) 
         mFile = OpenFile(mTarget, true, true);
         return;
     }
+    mTarget = FinalTarget(mTarget);
     mTemp = TempSibling(mTarget);
     mFile = OpenFile(mTemp, true, false);
     if (!mFile) mTemp.clear();

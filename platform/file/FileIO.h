@@ -7,7 +7,9 @@
 //
 // The writer never writes into the target file itself: it writes a temporary
 // sibling and renames it over the target when closed, so an interrupted or
-// failed write leaves the old file as it was.
+// failed write leaves the old file as it was. When the path is a link (or a
+// chain of links), the file at its end is the target: the temporary file is
+// written beside that file and renamed over it, so the link stays a link.
 
 #include <cstdint>
 #include <cstdio>
