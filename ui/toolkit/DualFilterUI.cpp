@@ -22,7 +22,7 @@ float DualFilterUI::Normalized(int i) const {
     const Param* p = mParams[i];
     if (!p) return 0.f;
     const float n = p->ToNormalized(p->value);
-    return std::isfinite(n) ? Clamp(n, 0.f, 1.f) : (n > 0.f ? 1.f : 0.f);
+    return std::isfinite(n) ? Clamp(n, 0.f, 1.f) : 0.f;
 }
 
 IRECT DualFilterUI::GetHandleRect(int i) {
