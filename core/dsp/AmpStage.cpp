@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 // The four-lane shaper's helpers are always inlined: no D4 crosses a call,
 // so the note on its calling convention without AVX does not apply.
@@ -185,7 +186,18 @@ float ComputeAmpTargets(const AmpTargetInput& in, const AmpState& state, float* 
 }
 
 void DesignAmpEmphasis(FilterSection& pre, FilterSection& post, const float* T,
-                       const float* smoothed, bool jump) noexcept {
+                       const float* smoothed, bool jump, AmpEmphasisMemo& memo) noexcept {
+    const float inputs[5] = {T[kEmphasisGain], T[kAmpAmount], T[kEmphasisWidth], T[kEmphasisCenter],
+                             smoothed[kEmphasisCompensate]};
+    FilterSection* sections[2] = {&pre, &post};
+    auto holds = [&] {
+        for (int i = 0; i < 2; ++i)
+            if (std::memcmp(memo.targets[i], sections[i]->target, sizeof memo.targets[i]) != 0)
+                return false;
+        return true;
+    };
+    if (!jump && memo.valid && std::memcmp(inputs, memo.inputs, sizeof inputs) == 0 && holds())
+        return;
     const float G = T[kEmphasisGain] * T[kAmpAmount];
     const float k = 4.0f / T[kEmphasisWidth] + 1.0f;
     const float Q = QFromOctaves(T[kEmphasisWidth]);
@@ -194,6 +206,10 @@ void DesignAmpEmphasis(FilterSection& pre, FilterSection& post, const float* T,
     const float Gp = -smoothed[kEmphasisCompensate] / 100.0f * G;
     post.DesignPeak(T[kEmphasisCenter], std::exp(Gp * kDbToGain), Q, std::exp(-Gp / k * kDbToGain),
                     0.0f, jump);
+    std::memcpy(memo.inputs, inputs, sizeof inputs);
+    for (int i = 0; i < 2; ++i)
+        std::memcpy(memo.targets[i], sections[i]->target, sizeof memo.targets[i]);
+    memo.valid = true;
 }
 
 namespace {
