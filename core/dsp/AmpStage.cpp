@@ -3,6 +3,7 @@
 #include "core/dsp/DspMath.h"
 #include "core/dsp/ParamIndex.h"
 #include "core/dsp/SimdLanes.h"
+#include "core/dsp/SimdPath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -159,8 +160,9 @@ void DesignAmpEmphasis(FilterSection& pre, FilterSection& post, const float* T,
 namespace {
 
 template <bool kWithDynamics, bool kGlide>
-void ShapeInLanes(AmpState* const* states, float* const* stages, const float* const* targets,
-                  const float* dc, const AmpCoefs& k, float* const* x, int n) noexcept {
+ORVAT_ALWAYS_INLINE void ShapeInLanesBody(AmpState* const* states, float* const* stages,
+                                          const float* const* targets, const float* dc,
+                                          const AmpCoefs& k, float* const* x, int n) noexcept {
     const float a = k.glide;
     AmpState& s0 = *states[0];
     AmpState& s1 = *states[1];
@@ -290,6 +292,33 @@ void ShapeInLanes(AmpState* const* states, float* const* stages, const float* co
         s.corrYU = corrYU[c];
         s.powerU = powerU[c];
     }
+}
+
+template <bool kWithDynamics, bool kGlide>
+void ShapeInLanesSse2(AmpState* const* states, float* const* stages, const float* const* targets,
+                      const float* dc, const AmpCoefs& k, float* const* x, int n) noexcept {
+    ShapeInLanesBody<kWithDynamics, kGlide>(states, stages, targets, dc, k, x, n);
+}
+
+#ifdef ORVAT_SIMD_AVX2
+template <bool kWithDynamics, bool kGlide>
+ORVAT_TARGET_AVX2 void ShapeInLanesAvx2(AmpState* const* states, float* const* stages,
+                                        const float* const* targets, const float* dc,
+                                        const AmpCoefs& k, float* const* x, int n) noexcept {
+    ShapeInLanesBody<kWithDynamics, kGlide>(states, stages, targets, dc, k, x, n);
+}
+#endif
+
+template <bool kWithDynamics, bool kGlide>
+void ShapeInLanes(AmpState* const* states, float* const* stages, const float* const* targets,
+                  const float* dc, const AmpCoefs& k, float* const* x, int n) noexcept {
+#ifdef ORVAT_SIMD_AVX2
+    if (ActiveSimdPath() == SimdPath::kAvx2) {
+        ShapeInLanesAvx2<kWithDynamics, kGlide>(states, stages, targets, dc, k, x, n);
+        return;
+    }
+#endif
+    ShapeInLanesSse2<kWithDynamics, kGlide>(states, stages, targets, dc, k, x, n);
 }
 
 } // namespace

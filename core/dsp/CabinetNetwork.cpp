@@ -2,6 +2,7 @@
 
 #include "core/dsp/DspMath.h"
 #include "core/dsp/SimdLanes.h"
+#include "core/dsp/SimdPath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -157,7 +158,8 @@ void RunNetwork(CabinetNetwork& net, const float* in, float* out, int n) noexcep
 // and low-passes' arithmetic run on all lines at once. Sums over the lines
 // keep the order of the scalar loop.
 template <int kLines, bool kGlide>
-void RunNetworkInLanes(CabinetNetwork& net, const float* in, float* out, int n) noexcept {
+ORVAT_ALWAYS_INLINE void RunNetworkInLanesBody(CabinetNetwork& net, const float* in, float* out,
+                                               int n) noexcept {
     static_assert(kLines >= 1 && kLines <= 4, "one line per lane");
     const int ringLength = net.RingLength();
     const int mask = ringLength - 1;
@@ -195,7 +197,7 @@ void RunNetworkInLanes(CabinetNetwork& net, const float* in, float* out, int n) 
         I4 i;
         F4 w0, w1, w2, w3;
     };
-    auto makeTaps = [](F4 pos) {
+    auto makeTaps = [](F4 pos) ORVAT_ALWAYS_INLINE_LAMBDA {
         Taps tap;
         tap.i = FloorToInt(pos);
         SetSplineWeights(pos - ToFloat(tap.i), tap);
@@ -204,7 +206,7 @@ void RunNetworkInLanes(CabinetNetwork& net, const float* in, float* out, int n) 
     // Each line's four ring samples around its tap, read side by side (the
     // guard copies make that possible at the ring's end) and turned into
     // lanes by position (the spare lanes repeat line 0).
-    auto read = [mask](float* const* rings, const Taps& tap) {
+    auto read = [mask](float* const* rings, const Taps& tap) ORVAT_ALWAYS_INLINE_LAMBDA {
         const I4 start = AddAndMask(tap.i, -1, mask);
         F4 v[4];
         for (int l = 0; l < 4; ++l) {
@@ -267,6 +269,30 @@ void RunNetworkInLanes(CabinetNetwork& net, const float* in, float* out, int n) 
     net.current[1] = shared[1];
     net.gain = shared[2];
     net.writeIndex = w;
+}
+
+template <int kLines, bool kGlide>
+void RunNetworkInLanesSse2(CabinetNetwork& net, const float* in, float* out, int n) noexcept {
+    RunNetworkInLanesBody<kLines, kGlide>(net, in, out, n);
+}
+
+#ifdef ORVAT_SIMD_AVX2
+template <int kLines, bool kGlide>
+ORVAT_TARGET_AVX2 void RunNetworkInLanesAvx2(CabinetNetwork& net, const float* in, float* out,
+                                             int n) noexcept {
+    RunNetworkInLanesBody<kLines, kGlide>(net, in, out, n);
+}
+#endif
+
+template <int kLines, bool kGlide>
+void RunNetworkInLanes(CabinetNetwork& net, const float* in, float* out, int n) noexcept {
+#ifdef ORVAT_SIMD_AVX2
+    if (ActiveSimdPath() == SimdPath::kAvx2) {
+        RunNetworkInLanesAvx2<kLines, kGlide>(net, in, out, n);
+        return;
+    }
+#endif
+    RunNetworkInLanesSse2<kLines, kGlide>(net, in, out, n);
 }
 
 } // namespace

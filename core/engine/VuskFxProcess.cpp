@@ -5,6 +5,7 @@
 #include "core/engine/VuskFx.h"
 
 #include "core/dsp/DspMath.h"
+#include "core/dsp/SimdPath.h"
 #include "core/dsp/SpeakerStage.h"
 
 #include <algorithm>
@@ -55,6 +56,7 @@ void WriteCaptureRing(std::vector<std::vector<float>>& rings, int64_t writePos, 
 }
 
 void VuskFx::Init(float rate, int nChannels) {
+    SelectSimdPath();
     nChannels = std::clamp(nChannels, 1, 2);
     sampleRate = rate;
     const float maxDelay = static_cast<float>(static_cast<int>(0.05f * rate));

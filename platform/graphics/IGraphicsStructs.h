@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -84,10 +85,40 @@ struct IColorStop {
 
 enum class EPatternType { Solid, Linear, Radial };
 
+// The colour stops of a pattern, held inline (no heap block per drawing
+// call): up to kMaxStops; stops added beyond that are dropped.
+class IColorStops {
+public:
+    static constexpr int kMaxStops = 4;
+    IColorStops() = default;
+    IColorStops(std::initializer_list<IColorStop> stops) { assign(stops.begin(), stops.end()); }
+
+    template <typename It> void assign(It first, It last) {
+        mCount = 0;
+        for (; first != last; ++first) push_back(*first);
+    }
+    void push_back(const IColorStop& stop) {
+        if (mCount < kMaxStops) mStops[mCount++] = stop;
+    }
+    void clear() { mCount = 0; }
+    size_t size() const { return size_t(mCount); }
+    bool empty() const { return mCount == 0; }
+    const IColorStop& operator[](size_t i) const { return mStops[i]; }
+    IColorStop& operator[](size_t i) { return mStops[i]; }
+    const IColorStop& front() const { return mStops[0]; }
+    const IColorStop& back() const { return mStops[mCount - 1]; }
+    const IColorStop* begin() const { return mStops; }
+    const IColorStop* end() const { return mStops + mCount; }
+
+private:
+    IColorStop mStops[kMaxStops];
+    int mCount = 0;
+};
+
 // A solid colour or a gradient; gradients pad beyond their ends.
 struct IPattern {
     EPatternType mType = EPatternType::Solid;
-    std::vector<IColorStop> mStops;                   // one stop for a solid colour
+    IColorStops mStops;                               // one stop for a solid colour
     float mX1 = 0.f, mY1 = 0.f, mX2 = 0.f, mY2 = 0.f; // linear: start and end points
     float mCX = 0.f, mCY = 0.f, mRadius = 0.f;        // radial: centre and outer radius
 

@@ -5,20 +5,6 @@
 #include "ui/toolkit/ThemeMath.h"
 
 #include <algorithm>
-#include <cmath>
-
-namespace {
-
-// A theme corner that is not finite would reach the path builders as a
-// radius without end; the drawing layer limits radii to half the shorter
-// side, so that is what an infinite one means.
-float UsableCorner(float corner, const IRECT& box) {
-    if (std::isnan(corner)) return 0.f;
-    if (std::isinf(corner)) return corner > 0 ? 0.5f * std::min(box.W(), box.H()) : 0.f;
-    return corner;
-}
-
-} // namespace
 
 void DrawStyledBox(const StyleOwner& theme, IGraphics& g, const std::string& key, const IRECT& box,
                    float defaultCorner, float shadowOffset, float shadowBlur) {

@@ -132,6 +132,34 @@ TEST(DrawStyledBox, HostileThemeNumbersDrawWithoutHangingOrOverflowing) {
     (void)after;
 }
 
+// Paints one styled box with the given shadow arguments.
+class BoxProbe : public IControl {
+public:
+    BoxProbe(const IRECT& box, float offset, float blur)
+        : IControl(box.GetPadded(10)), mBox(box), mOffset(offset), mBlur(blur) {}
+    void Draw(IGraphics& g) override {
+        DrawStyledBox(ThemeOf(g), g, "box", mBox, 0, mOffset, mBlur);
+    }
+
+private:
+    IRECT mBox;
+    float mOffset, mBlur;
+};
+
+TEST(DrawStyledBox, BlurOfMinusOneIsTwiceTheOffset) {
+    ToolkitScene scene(1.f, Theme::Empty);
+    scene.D().LoadTheme("value_box_shadow: 1", true);
+    scene.Attach(new BoxProbe(IRECT(20, 20, 80, 60), 3, -1));
+    scene.Frame();
+    EXPECT_GT(scene.At(17.5f, 45).A, 0); // 3 wider than the box on each side
+    EXPECT_GT(scene.At(82.5f, 45).A, 0);
+    EXPECT_EQ(scene.At(16.5f, 45).A, 0);
+    EXPECT_EQ(scene.At(83.5f, 45).A, 0);
+    EXPECT_GT(scene.At(50, 65.5f).A, 0); // shifted 3 down: reaches 6 below
+    EXPECT_EQ(scene.At(50, 66.5f).A, 0);
+    EXPECT_EQ(scene.At(50, 19.5f).A, 0); // and nothing above
+}
+
 TEST(ShadowedBounds, HoldsTheBoxAndItsShadow) {
     const IRECT box(10, 10, 50, 30);
     EXPECT_EQ(ShadowedBounds(box, 1, 6), IRECT(7, 8, 53, 34));  // reaches above by 2

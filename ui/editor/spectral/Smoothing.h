@@ -23,7 +23,7 @@ inline FrameStep MakeFrameStep(double now, double last) {
 }
 
 // value, or start when value is not finite.
-inline float FiniteOr(float value, float start) {
+inline float FiniteOrStart(float value, float start) {
     return std::isfinite(value) ? value : start;
 }
 
@@ -31,8 +31,8 @@ inline float FiniteOr(float value, float start) {
 // r = dt/(dt + 0.1), the second stage following the first.
 inline void StepBand(float& first, float& second, float target, float dt) {
     const float q = dt / (dt + 0.02f), r = dt / (dt + 0.1f);
-    first = FiniteOr(first, 0.f);
-    second = FiniteOr(second, 0.f);
+    first = FiniteOrStart(first, 0.f);
+    second = FiniteOrStart(second, 0.f);
     const float d = target - first;
     first += (d > 0.f ? q : r) * d;
     const float d2 = first - second;
@@ -48,7 +48,7 @@ inline XYLevelRates MakeXYLevelRates(float rate) {
 }
 // One sample of the X-Y peak follower; peak is floored at 0.001.
 inline float StepXYLevel(float level, float peak, const XYLevelRates& r) {
-    level = FiniteOr(level, 0.5f);
+    level = FiniteOrStart(level, 0.5f);
     peak = std::max(peak, 0.001f);
     return level + (peak - level) * (peak > level ? r.up : r.down);
 }
@@ -56,26 +56,26 @@ inline float StepXYLevel(float level, float peak, const XYLevelRates& r) {
 // The Spectrum's top of scale toward the loudest band + 3 dB: 5.1 per second
 // up, 0.1 per second down, never below −54 dB.
 inline float StepTopDb(float top, float maxDb, float dt) {
-    top = FiniteOr(top, 0.f);
-    const float d = FiniteOr(maxDb, -100.f) + 3.f - top;
+    top = FiniteOrStart(top, 0.f);
+    const float d = FiniteOrStart(maxDb, -100.f) + 3.f - top;
     const float k = std::min((d > 0.f ? 5.1f : 0.1f) * dt, 1.f);
     return std::max(top + k * d, -54.f);
 }
 
 // The section view's fade: 3 per second toward 1 while active, toward 0 otherwise.
 inline float StepFade(float fade, bool active, float dt) {
-    return std::clamp(FiniteOr(fade, 0.f) + (active ? 3.f : -3.f) * dt, 0.f, 1.f);
+    return std::clamp(FiniteOrStart(fade, 0.f) + (active ? 3.f : -3.f) * dt, 0.f, 1.f);
 }
 
 // The amp view's diagram level toward lv: 80 ms rise, 300 ms fall.
 inline float StepAmpLevel(float level, float lv, float dt) {
-    level = FiniteOr(level, 1.f);
-    lv = FiniteOr(lv, 0.f);
+    level = FiniteOrStart(level, 1.f);
+    lv = FiniteOrStart(lv, 0.f);
     return level + (lv - level) * dt / (dt + (lv > level ? 0.08f : 0.3f));
 }
 
 // The cabinet's zoom toward target at 12 per second of the difference.
 inline float StepCabinetZoom(float zoom, float target, float dt) {
-    zoom = FiniteOr(zoom, 1.f);
+    zoom = FiniteOrStart(zoom, 1.f);
     return zoom + (target - zoom) * std::min(12.f * dt, 1.f);
 }

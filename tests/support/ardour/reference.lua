@@ -3,7 +3,7 @@
 dofile(os.getenv("ORVAT_T_DIR") .. "/common.lua")
 start_engine()
 assert(load_session(os.getenv("ORVAT_T_SESSION"), "t"), "could not load the session")
-add_test_plugin(first_track())
+add_plugin(first_track())
 export_to(os.getenv("ORVAT_T_OUT") .. "/reference")
 close_session()
 print("ORVAT-T referenced")

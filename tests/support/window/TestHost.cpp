@@ -1,4 +1,4 @@
-#include "TestHost.h"
+#include "tests/support/window/TestHost.h"
 
 #include <algorithm>
 #include <poll.h>

@@ -1,4 +1,4 @@
-#include "XUser.h"
+#include "tests/support/window/XUser.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
