@@ -12,12 +12,14 @@
 
 #include "resources/EmbeddedResourceLoading.h"
 #include "tests/ui/toolkit/ToolkitFixture.h"
+#include "tests/ui/toolkit/designmap/DesignMapFixtures.h"
 #include "ui/toolkit/CatOverlay.h"
 #include "ui/toolkit/ConnectorUI.h"
 #include "ui/toolkit/DesignCard.h"
 #include "ui/toolkit/GridUI.h"
 #include "ui/toolkit/LevelMeterUI.h"
 #include "ui/toolkit/MeterUI.h"
+#include "ui/toolkit/NodeCanvas.h"
 #include "ui/toolkit/OnButton.h"
 #include "ui/toolkit/StyledLabel.h"
 #include "ui/toolkit/StyledRect.h"
@@ -87,8 +89,18 @@ struct SheetIcons {
 // Knobs, drop-downs and the dual filter editor of the sheet, in the area
 // given: the widgets of the toolkit's second folder of controls.
 inline void AddKnobFamily(ToolkitScene&, const IRECT&) {}
-// The design map with its relief.
-inline void AddMapFamily(ToolkitScene&, const IRECT&) {}
+// The design map with its relief: 12 designs, the whole map square in view,
+// the marker on one of them. The editor's maps are hidden on its main page,
+// so an empty rectangle adds none.
+inline void AddMapFamily(ToolkitScene& s, const IRECT& r) {
+    if (r.Empty()) return;
+    auto* map = s.Attach(new NodeCanvas(r));
+    map->mStyleKey = "mapAmp";
+    map->SetNodes(RandomDesigns(12, 11, 21u));
+    map->mScale = std::min(r.W(), r.H());
+    map->mView = IVec2(0.5f - r.W() / 2.f / map->mScale, 0.5f - r.H() / 2.f / map->mScale);
+    map->SelectNode(3, false);
+}
 
 // One column of the contact sheet at x0: every widget of this folder.
 inline void AddSheetColumn(ToolkitScene& s, float x0, SheetLevels& lv, int column) {
