@@ -172,8 +172,10 @@ float NodeCanvas::DotOpacity(float y) const {
     const float span = mFadeEndY - mFadeStartY;
     if (span == 0.f || !std::isfinite(span)) return 1.f;
     const float fade = Clamp((y - mFadeStartY) / span, 0.f, 1.f);
+    // A factor beyond 0..1 (a stray fade alpha) would only overflow the
+    // colour arithmetic; NaN from arithmetic on it counts as no fade.
     const float o = 1.f + (mFadeAlpha - 1.f) * fade;
-    return std::isfinite(o) ? o : 1.f;
+    return std::isfinite(o) ? std::clamp(o, 0.f, 1.f) : 1.f;
 }
 
 bool NodeCanvas::CreateReliefImage(IGraphics& g) {

@@ -56,7 +56,8 @@ public:
     IVec2 MapPointOf(IVec2 pixel) const;
     // The opacity factor of a dot and its label at pixel row y: 1 at
     // mFadeStartY and beyond it, mFadeAlpha at mFadeEndY and beyond it,
-    // linear between; 1 everywhere when the two rows are equal.
+    // linear between, limited to 0..1; 1 everywhere when the two rows are
+    // equal.
     float DotOpacity(float y) const;
 
     // Layout fields (mPoints, mNames, mPaths, mTriangles, mLand) come from

@@ -268,6 +268,10 @@ TEST(NodeCanvas, DotsFadeTowardsTheTop) {
     };
     for (Case c : {Case{0, 0.2f}, Case{25.2f, 0.2f}, Case{30.6f, 0.6f}, Case{36, 1}, Case{300, 1}})
         EXPECT_NEAR(m.DotOpacity(c.y), c.opacity, 1e-5f) << c.y;
+    m.mFadeAlpha = 1e30f; // limited to full opacity
+    EXPECT_EQ(m.DotOpacity(0.f), 1.f);
+    m.mFadeAlpha = -3.f;
+    EXPECT_EQ(m.DotOpacity(0.f), 0.f);
     m.mFadeEndY = NAN;
     EXPECT_EQ(m.DotOpacity(10.f), 1.f);
 }
