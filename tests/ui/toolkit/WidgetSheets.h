@@ -12,6 +12,7 @@
 
 #include "resources/EmbeddedResourceLoading.h"
 #include "tests/ui/toolkit/ToolkitFixture.h"
+#include "tests/ui/toolkit/designmap/DesignMapFixtures.h"
 #include "ui/toolkit/CatOverlay.h"
 #include "ui/toolkit/ConnectorUI.h"
 #include "ui/toolkit/DesignCard.h"
@@ -20,6 +21,7 @@
 #include "ui/toolkit/KnobWidget.h"
 #include "ui/toolkit/LevelMeterUI.h"
 #include "ui/toolkit/MeterUI.h"
+#include "ui/toolkit/NodeCanvas.h"
 #include "ui/toolkit/OnButton.h"
 #include "ui/toolkit/StyledLabel.h"
 #include "ui/toolkit/StyledRect.h"
@@ -88,8 +90,18 @@ struct SheetIcons {
 
 // The dual filter editor in its states (defaults, crossed, hovered).
 inline void AddFilterEditor(ToolkitScene&, const IRECT&) {}
-// The design map with its relief.
-inline void AddMapFamily(ToolkitScene&, const IRECT&) {}
+// The design map with its relief: 12 designs, the whole map square in view,
+// the marker on one of them. The editor's maps are hidden on its main page,
+// so an empty rectangle adds none.
+inline void AddMapFamily(ToolkitScene& s, const IRECT& r) {
+    if (r.Empty()) return;
+    auto* map = s.Attach(new NodeCanvas(r));
+    map->mStyleKey = "mapAmp";
+    map->SetNodes(RandomDesigns(12, 11, 21u));
+    map->mScale = std::min(r.W(), r.H());
+    map->mView = IVec2(0.5f - r.W() / 2.f / map->mScale, 0.5f - r.H() / 2.f / map->mScale);
+    map->SelectNode(3, false);
+}
 
 // Knobs of the three types and their states, and drop-downs, in the area
 // whose top-left corner is given.
