@@ -3,6 +3,7 @@
 
 #include "platform/host/Vst3Module.h"
 #include "platform/host/Vst3Plugin.h"
+#include "platform/vst3/abi/PlugView.h"
 #include "plugin/state/StateChunk.h"
 #include "tests/plugin/support/ScopedDataHome.h"
 #include "tests/support/FailingStream.h"
@@ -150,9 +151,18 @@ TEST_F(OrvatModule, FactoryOffersTheOneClass) {
     second->release();
 }
 
-TEST_F(OrvatModule, OffersNoViewUntilItsEditorExists) {
-    // A view that could not open would leave the host with an empty window.
+TEST_F(OrvatModule, OffersOneEditorViewAtATime) {
+    vst3::IPlugView* view = plugin->Controller()->createView(vst3::kViewTypeEditor);
+    ASSERT_NE(view, nullptr);
+    vst3::ViewRect size{};
+    EXPECT_EQ(view->getSize(&size), vst3::kResultTrue);
+    EXPECT_EQ(size.getWidth(), 644);
+    EXPECT_EQ(size.getHeight(), 486);
     EXPECT_EQ(plugin->Controller()->createView(vst3::kViewTypeEditor), nullptr);
+    view->release();
+    view = plugin->Controller()->createView(vst3::kViewTypeEditor);
+    ASSERT_NE(view, nullptr);
+    view->release();
 }
 
 TEST_F(OrvatModule, FiftyFourParametersNamedRangedAndOrdered) {
