@@ -7,8 +7,8 @@
 // output-to-input ratio, a soft limit, output and automatic gain, dry/wet by
 // the amount, and a DC blocker. Levels are linear, frequencies normalised.
 //
-// Stage slots (indices into the engine's per-channel target and stage arrays,
-// named after the parameter each derives from) are listed with the engine.
+// Stage slots (indices into the engine's per-channel target and stage arrays)
+// are the indices of the parameters each derives from, named in ParamIndex.
 
 #include "core/dsp/FilterSection.h"
 
@@ -32,7 +32,7 @@ struct AmpState {
 };
 
 // Shaper output for input x with kernel half-width h (> 0); reads hardness,
-// fold² and rectify from stage[13], stage[14] and stage[15].
+// fold² and rectify from the kHardClip, kFold and kRectify slots of stage.
 float EvalAmpShaper(float x, float h, const float* stage) noexcept;
 
 // What the per-stretch target step of one channel reads.
@@ -45,15 +45,25 @@ struct AmpTargetInput {
     int nChannels;
 };
 
-// Writes the channel's amp targets (slots 7, 8, 10 to 15, 17 to 19, 41) into
-// T, its automatic level factor into *autoGain, and returns the shaper's
-// output at the operating point (the DC that the audio step removes).
+// Writes the channel's amp targets (drive, output gain, amount, bias to
+// rectify, emphasis centre to width, dynamics) into T, its automatic level
+// factor into *autoGain, and returns the shaper's output at the operating
+// point (the DC that the audio step removes).
 float ComputeAmpTargets(const AmpTargetInput& in, const AmpState& state, float* T,
                         float* autoGain) noexcept;
 
+// The inputs and results of a channel's last emphasis design. Equal inputs
+// give equal designs, so a stretch whose inputs have not moved, and whose
+// sections still hold the design, skips it.
+struct AmpEmphasisMemo {
+    float inputs[5] = {};
+    float targets[2][6] = {};
+    bool valid = false;
+};
+
 // The emphasis peak before the shaper and its partial counter-peak after it.
 void DesignAmpEmphasis(FilterSection& pre, FilterSection& post, const float* T,
-                       const float* smoothed, bool jump) noexcept;
+                       const float* smoothed, bool jump, AmpEmphasisMemo& memo) noexcept;
 
 // Per-sample coefficients of a stretch: the engine's glide and the
 // envelope's one-pole coefficients at 10 Hz and 100 Hz.

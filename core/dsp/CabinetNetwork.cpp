@@ -2,6 +2,7 @@
 
 #include "core/dsp/DspMath.h"
 #include "core/dsp/SimdLanes.h"
+#include "core/dsp/SimdPath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -162,8 +163,9 @@ void RunNetwork(CabinetNetwork& net, const float* in, float* out, int n) noexcep
 // ring reads and writes stay per line; glides, spline weights, the diffusers'
 // and low-passes' arithmetic run on all lines at once. Sums over the lines
 // keep the order of the scalar loop.
-template <int kLines>
-void RunNetworkInLanes(CabinetNetwork& net, const float* in, float* out, int n) noexcept {
+template <int kLines, bool kGlide>
+ORVAT_ALWAYS_INLINE void RunNetworkInLanesBody(CabinetNetwork& net, const float* in, float* out,
+                                               int n) noexcept {
     static_assert(kLines >= 1 && kLines <= 4, "one line per lane");
     const int ringLength = net.RingLength();
     const int mask = ringLength - 1;
@@ -201,7 +203,7 @@ void RunNetworkInLanes(CabinetNetwork& net, const float* in, float* out, int n) 
         I4 i;
         F4 w0, w1, w2, w3;
     };
-    auto makeTaps = [](F4 pos) {
+    auto makeTaps = [](F4 pos) ORVAT_ALWAYS_INLINE_LAMBDA {
         Taps tap;
         tap.i = FloorToInt(pos);
         SetSplineWeights(pos - ToFloat(tap.i), tap);
@@ -210,7 +212,7 @@ void RunNetworkInLanes(CabinetNetwork& net, const float* in, float* out, int n) 
     // Each line's four ring samples around its tap, read side by side (the
     // guard copies make that possible at the ring's end) and turned into
     // lanes by position (the spare lanes repeat line 0).
-    auto read = [mask](float* const* rings, const Taps& tap) {
+    auto read = [mask](float* const* rings, const Taps& tap) ORVAT_ALWAYS_INLINE_LAMBDA {
         const I4 start = AddAndMask(tap.i, -1, mask);
         F4 v[4];
         for (int l = 0; l < 4; ++l) {
@@ -221,13 +223,20 @@ void RunNetworkInLanes(CabinetNetwork& net, const float* in, float* out, int n) 
         return tap.w0 * v[0] + tap.w1 * v[1] + tap.w2 * v[2] + tap.w3 * v[3];
     };
 
-    for (int i = 0; i < n; ++i) {
-        const float x = in[i];
+    auto glide = [&]() ORVAT_ALWAYS_INLINE_LAMBDA {
         shared += (sharedT - shared) * rate;
         mainDelay += (mainDelayT - mainDelay) * rate;
         diffDelay += (diffDelayT - diffDelay) * rate;
         leak += (leakT - leak) * rate;
         diffusion += (diffusionT - diffusion) * rate;
+    };
+    // Settled parameters: one step stands for all (see Settled).
+    if constexpr (!kGlide)
+        if (n > 0) glide();
+
+    for (int i = 0; i < n; ++i) {
+        const float x = in[i];
+        if constexpr (kGlide) glide();
 
         const F4 wf = Splat4(static_cast<float>(w));
         const F4 m = read(delay, makeTaps(wf - mainDelay));
@@ -239,18 +248,20 @@ void RunNetworkInLanes(CabinetNetwork& net, const float* in, float* out, int n) 
         const F4 leaked = lp * leak;
         float acc = shared[2] * x;
         float sum = 0.0f;
-        const int wGuard = GuardIndex(w, ringLength);
+        // Only a write into the first kGuard slots has a guard copy to keep.
+        const bool guard = w < CabinetNetwork::kGuard;
         for (int l = 0; l < kLines; ++l) {
             diffuser[l][w] = diffused[l];
-            diffuser[l][wGuard] = diffused[l];
             sum += lp[l];
             acc += leaked[l];
         }
         const F4 fed = (lp + -sum * feedbackScale) * shared[0] + x;
-        for (int l = 0; l < kLines; ++l) {
-            delay[l][w] = fed[l];
-            delay[l][wGuard] = fed[l];
-        }
+        for (int l = 0; l < kLines; ++l) delay[l][w] = fed[l];
+        if (guard)
+            for (int l = 0; l < kLines; ++l) {
+                diffuser[l][w + ringLength] = diffused[l];
+                delay[l][w + ringLength] = fed[l];
+            }
         out[i] = acc;
         w = (w + 1) & mask;
     }
@@ -268,6 +279,30 @@ void RunNetworkInLanes(CabinetNetwork& net, const float* in, float* out, int n) 
     net.writeIndex = w;
 }
 
+template <int kLines, bool kGlide>
+void RunNetworkInLanesSse2(CabinetNetwork& net, const float* in, float* out, int n) noexcept {
+    RunNetworkInLanesBody<kLines, kGlide>(net, in, out, n);
+}
+
+#ifdef ORVAT_SIMD_AVX2
+template <int kLines, bool kGlide>
+ORVAT_TARGET_AVX2 void RunNetworkInLanesAvx2(CabinetNetwork& net, const float* in, float* out,
+                                             int n) noexcept {
+    RunNetworkInLanesBody<kLines, kGlide>(net, in, out, n);
+}
+#endif
+
+template <int kLines, bool kGlide>
+void RunNetworkInLanes(CabinetNetwork& net, const float* in, float* out, int n) noexcept {
+#ifdef ORVAT_SIMD_AVX2
+    if (ActiveSimdPath() == SimdPath::kAvx2) {
+        RunNetworkInLanesAvx2<kLines, kGlide>(net, in, out, n);
+        return;
+    }
+#endif
+    RunNetworkInLanesSse2<kLines, kGlide>(net, in, out, n);
+}
+
 } // namespace
 
 void CabinetNetwork::Process(const float* in, float* out, int n) noexcept {
@@ -275,18 +310,37 @@ void CabinetNetwork::Process(const float* in, float* out, int n) noexcept {
         if (in != out) std::copy(in, in + n, out);
         return;
     }
-    switch (Lines()) {
-    case 1:
-        RunNetworkInLanes<1>(*this, in, out, n);
-        break;
+    // Every gliding parameter where its next step leaves it: the loop without the glides.
+    bool settled = Settled(gain, gainTarget, rate);
+    for (int k = 0; k < 3 * std::min(Lines(), 4) + 2; ++k)
+        settled = settled &&
+                  Settled(current[static_cast<size_t>(k)], targets[static_cast<size_t>(k)], rate);
+    for (int l = 0; l < std::min(Lines(), 4); ++l)
+        settled = settled && Settled(diffusion[l], diffusionTarget[l], rate);
+    switch (Lines() * 2 + (settled ? 1 : 0)) {
     case 2:
-        RunNetworkInLanes<2>(*this, in, out, n);
+        RunNetworkInLanes<1, true>(*this, in, out, n);
         break;
     case 3:
-        RunNetworkInLanes<3>(*this, in, out, n);
+        RunNetworkInLanes<1, false>(*this, in, out, n);
         break;
     case 4:
-        RunNetworkInLanes<4>(*this, in, out, n);
+        RunNetworkInLanes<2, true>(*this, in, out, n);
+        break;
+    case 5:
+        RunNetworkInLanes<2, false>(*this, in, out, n);
+        break;
+    case 6:
+        RunNetworkInLanes<3, true>(*this, in, out, n);
+        break;
+    case 7:
+        RunNetworkInLanes<3, false>(*this, in, out, n);
+        break;
+    case 8:
+        RunNetworkInLanes<4, true>(*this, in, out, n);
+        break;
+    case 9:
+        RunNetworkInLanes<4, false>(*this, in, out, n);
         break;
     default:
         RunNetwork(*this, in, out, n);

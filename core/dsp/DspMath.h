@@ -36,3 +36,10 @@ inline float OnePoleCoef(float hz, float sampleRate) noexcept {
 inline float SmoothingCoef(float r) noexcept {
     return (r + 2.0f) / ((0.45f * r + 1.0f) * r + 2.0f);
 }
+
+// The glide step v += (t − v)·a leaves v where it is (up to the sign of a
+// zero, which that step settles): a value for which this holds stays put for
+// good, and a loop may take the step once instead of per sample.
+inline bool Settled(float v, float t, float a) noexcept {
+    return v + (t - v) * a == v;
+}

@@ -3,10 +3,12 @@
 // and (below) the Filter → Amp → Speaker → Mix processing chain they drive.
 //
 // Everything inside the program addresses a parameter by its index in the
-// table (EParam). The host numbers them differently: the 17 main parameters
-// first, then the others in index order, mapped through `hostParams` and each
-// parameter's `hostIndex`.
+// table (EParam, shared with the stages through core/dsp/ParamIndex.h). The
+// host numbers them differently: the 17 main parameters first, then the
+// others in index order, mapped through `hostParams` and each parameter's
+// `hostIndex`.
 
+#include "core/dsp/ParamIndex.h"
 #include "core/engine/VuskFxChannel.h"
 #include "core/params/Param.h"
 #include "core/util/RelaxedAtomic.h"
@@ -19,65 +21,8 @@ extern const char* const kChannelModeNames[2];
 // Names of the nine axis parameters, [axis X/Y/Z][Scale/Scatter/Leak].
 extern char gAxisParamNames[3][3][32];
 
-class VuskFx {
+class VuskFx : public ParamIndex {
 public:
-    enum EParam : int {
-        kLowCutoff = 0,
-        kLowPeak,
-        kLowSlope,
-        kHighCutoff,
-        kHighPeak,
-        kHighSlope,
-        kResidueMix,
-        kDrive,
-        kOutGain,
-        kAutoGain,
-        kAmpAmount,
-        kBias,
-        kDynBias,
-        kHardClip,
-        kFold,
-        kRectify,
-        kSmoothing,
-        kEmphasisCenter,
-        kEmphasisGain,
-        kEmphasisWidth,
-        kEmphasisCompensate,
-        kSize,
-        kFidelity,
-        kPresence,
-        kBassReflex,
-        kMidPos,
-        kMidGain,
-        kMidWidth,
-        kSpeakerAmount,
-        kReflection,
-        kDamping,
-        kXScale,
-        kXScatter,
-        kXLeak,
-        kYScale,
-        kYScatter,
-        kYLeak,
-        kZScale,
-        kZScatter,
-        kZLeak,
-        kFlux,
-        kDynamics,
-        kWetMix,
-        kFluxScaleAmp,
-        kFluxScaleSpeaker,
-        kFluxRate,
-        kFluxChaos,
-        kFluxStereo,
-        kChannelMode,
-        kBalance,
-        kFilterOn,
-        kAmpOn,
-        kSpeakerOn,
-        kGlobalOn,
-        kNumParams
-    };
     static constexpr int kNumMainParams = 17;
     static constexpr int kParamBlockSize = 1 + 4 * kNumParams; // 217 bytes
 

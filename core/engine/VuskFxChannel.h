@@ -9,11 +9,13 @@
 #include "core/dsp/CutCascade.h"
 #include "core/dsp/FilterSection.h"
 #include "core/dsp/FluxModulator.h"
+#include "core/dsp/ParamIndex.h"
+#include "core/dsp/SpeakerStage.h"
 
 #include <cstdint>
 
 struct VuskFxChannel {
-    static constexpr int kNumFlux = 54; // generators by parameter index
+    static constexpr int kNumFlux = ParamIndex::kNumParams; // generators by parameter index
 
     FluxState flux[kNumFlux];
     int32_t index = 0;
@@ -26,6 +28,8 @@ struct VuskFxChannel {
     FilterSection speakerHigh;
     FilterSection speakerMid;
     CabinetNetwork cabinet;
+    AmpEmphasisMemo emphasisMemo;
+    CabinetTargetMemo cabinetMemo;
 
     VuskFxChannel();
 

@@ -61,6 +61,20 @@ void ScanLevel(const std::string& dir, std::vector<std::string>& out, const DirS
 
 } // namespace
 
+bool LeadsBackUp(const std::string& dir, const std::string& child) {
+    std::error_code ec;
+    const std::filesystem::path target =
+        std::filesystem::canonical(platform::ToSystemPath(dir + child), ec);
+    if (ec) return true; // a folder that cannot be resolved cannot be scanned either
+    for (size_t at = 0;; ++at) {
+        const std::string ancestor = dir + child.substr(0, at);
+        if (std::filesystem::canonical(platform::ToSystemPath(ancestor), ec) == target && !ec)
+            return true;
+        at = child.find('/', at);
+        if (at == std::string::npos || at + 1 >= child.size()) return false;
+    }
+}
+
 bool FileExists(std::string path) {
     WDL_FileRead file(path.c_str());
     return file.IsOpen();

@@ -1,10 +1,7 @@
 #include "platform/vst3/PlugComponent.h"
 
+#include "platform/vst3/EditorViewFactory.h"
 #include "platform/vst3/abi/TextFields.h"
-
-#if ORVAT_VST3_EDITOR_WINDOW
-#include "platform/window/PlugEditorBinding.h"
-#endif
 
 #include <algorithm>
 #include <cmath>
@@ -84,6 +81,8 @@ tresult PlugComponent::queryInterface(const TUID iid, void** obj) {
         *obj = static_cast<IComponent*>(this);
     else if (IAudioProcessor::iid.Matches(iid))
         *obj = static_cast<IAudioProcessor*>(this);
+    else if (IProcessContextRequirements::iid.Matches(iid))
+        *obj = static_cast<IProcessContextRequirements*>(this);
     else if (IEditController::iid.Matches(iid))
         *obj = static_cast<IEditController*>(this);
     else if (IUnitInfo::iid.Matches(iid))
@@ -162,7 +161,9 @@ tresult PlugComponent::getBusInfo(MediaType type, BusDirection dir, int32 index,
     bus.mediaType = kAudio;
     bus.direction = dir;
     bus.channelCount = mPlug->NChannelsConnected(route);
-    CopyText(bus.name, name.Get());
+    // Hosts show an empty name as a blank in their routing, and the format's
+    // conformance check refuses it: such a bus is named by its direction.
+    CopyText(bus.name, name.GetLength() > 0 ? name.Get() : dir == kInput ? "Input" : "Output");
     bus.busType = kMain;
     bus.flags = BusInfo::kDefaultActive;
     return kResultOk;
@@ -295,6 +296,12 @@ uint32 PlugComponent::getTailSamples() {
     return static_cast<uint32>(std::max(mPlug->GetTailSize(), 0));
 }
 
+// ---- IProcessContextRequirements ---------------------------------------------------
+
+uint32 PlugComponent::getProcessContextRequirements() {
+    return 0;
+}
+
 // ---- IEditController --------------------------------------------------------------
 
 tresult PlugComponent::setComponentState(IBStream* state) {
@@ -395,23 +402,24 @@ tresult PlugComponent::setComponentHandler(IComponentHandler* handler) {
 }
 
 IPlugView* PlugComponent::createView(FIDString name) {
-#if ORVAT_VST3_EDITOR_WINDOW
-    if (name && std::strcmp(name, kViewTypeEditor) == 0 && mPlug->HasUI()) {
-        IPlugView* view = platform::window::CreateEditorView(*mPlug, mHostContext,
-                                                             [this] { mPlug->WrapperOnIdle(); });
-        // A plug-in whose editor cannot be made offers no view at all, rather
-        // than one that fails once the host has opened a window for it.
-        ViewRect size{};
-        if (view && view->getSize(&size) != kResultTrue) {
-            view->release();
-            view = nullptr;
-        }
-        return view;
+    const EditorViewFactory makeView = GetEditorViewFactory();
+    // One editor per instance; the view holds a reference on this object, so
+    // the plug-in outlives its editor however the host orders its releases.
+    if (makeView == nullptr || name == nullptr || std::strcmp(name, kViewTypeEditor) != 0 ||
+        !mPlug->HasUI() || mViewOpen)
+        return nullptr;
+    IPlugView* view = makeView(
+        *mPlug, mHostContext, [this] { mPlug->WrapperOnIdle(); }, static_cast<IComponent*>(this),
+        [this] { mViewOpen = false; });
+    if (view) mViewOpen = true;
+    // A plug-in whose editor cannot be made offers no view at all, rather
+    // than one that fails once the host has opened a window for it.
+    ViewRect size{};
+    if (view && view->getSize(&size) != kResultTrue) {
+        view->release();
+        view = nullptr;
     }
-#else
-    (void)name; // no editor window on this system yet
-#endif
-    return nullptr;
+    return view;
 }
 
 // ---- IUnitInfo ----------------------------------------------------------------------

@@ -47,6 +47,7 @@ protected:
 
 class PlugComponent final : public detail::ComponentSide,
                             public IAudioProcessor,
+                            public IProcessContextRequirements,
                             public detail::ControllerSide,
                             public IUnitInfo,
                             private iplug::IHostConnection {
@@ -94,6 +95,10 @@ public:
     tresult ORVAT_VST3_CALL setProcessing(TBool state) override;
     tresult ORVAT_VST3_CALL process(ProcessData& data) override;
     uint32 ORVAT_VST3_CALL getTailSamples() override;
+
+    // IProcessContextRequirements: the plug-in base reads no field of the
+    // process context, so this is 0.
+    uint32 ORVAT_VST3_CALL getProcessContextRequirements() override;
 
     // IEditController
     tresult ORVAT_VST3_CALL setComponentState(IBStream* state) override;
@@ -154,6 +159,7 @@ private:
     std::atomic<uint32> mRefCount{1};
     std::unique_ptr<iplug::IPlugVST3> mPlug;
     FUnknown* mHostContext = nullptr;
+    bool mViewOpen = false; // [ui thread] an editor view exists
     IComponentHandler* mHandler = nullptr;
     bool mInitialized = false;
     bool mBusActive[2] = {true, true};

@@ -151,12 +151,6 @@ void VuskPlugin::OnParamChange(int paramIdx, EParamSource source, int sampleOffs
         mOverflowedParams.fetch_or(uint64_t(1) << paramIdx, std::memory_order_acq_rel);
 }
 
-void VuskPlugin::OnParamChangeUI(int paramIdx, EParamSource source) {
-    // The editor's knob refresh hooks in here once the editor exists.
-    (void)paramIdx;
-    (void)source;
-}
-
 void VuskPlugin::SupersedeQueuedEvents(int param) noexcept {
     if (param < 0 || param >= VuskFx::kNumParams) return;
     mDirectWriteMark[param].store(mEventQueue.AppendedCount(), std::memory_order_release);
@@ -330,20 +324,6 @@ void VuskPlugin::OnParamChanged(Param* param) {
     if (index >= 0 && index < VuskFx::kNumParams && mDeviceOfParam[index] > 0)
         mDeviceChangeCount[mDeviceOfParam[index]].fetch_add(1, std::memory_order_relaxed);
     if (index == VuskFx::kChannelMode) mFx.params[VuskFx::kBalance].SetValue(0.0f);
-}
-
-// ---- Editor hooks -------------------------------------------------------------
-
-iplug::IGraphics* VuskPlugin::CreateGraphics() {
-    return nullptr;
-}
-
-void VuskPlugin::LayoutUI(iplug::IGraphics* graphics) {
-    (void)graphics;
-    mFx.captureWritePos = 0;
-    mScopeWritePos = 0;
-    mFx.captureEnabled = 1;
-    mScopeCapture = true;
 }
 
 // ---- State and presets ----------------------------------------------------------

@@ -47,6 +47,9 @@ class VuskPlugin : public iplug::IPlugVST3, public StyleOwner, public Param::Lis
 public:
     static constexpr int kScopeRingLength = 16384;
     static constexpr int kEventCapacity = 10000;
+    static constexpr int kEditorWidth = 644;
+    static constexpr int kEditorHeight = 486;
+    static constexpr int kEditorFps = 60;
 
     explicit VuskPlugin(const InstanceInfo& info);
     ~VuskPlugin() override;
@@ -57,12 +60,14 @@ public:
     // the host parameter's current value at the offset (-1 becomes 0).
     // kReset and indices out of range are ignored.
     void OnParamChange(int paramIdx, EParamSource source, int sampleOffset) override;
-    // [ui thread] Refreshes the editor's knobs for the parameter; without an
-    // editor (this build has none yet) nothing happens.
+    // [ui thread] Host-side changes (kHost, kPresetRecall) highlight the
+    // editor's knobs of the parameter; the editor's own (kUI) do not.
     void OnParamChangeUI(int paramIdx, EParamSource source) override;
-    // [ui thread] Editor hooks. The editor comes with a later build: no
-    // graphics context is created, so hosts show no editor window. LayoutUI
-    // already switches audio capture on as the editor will need it.
+    // [ui thread] Editor hooks (plugin/shell/EditorFactory.h). CreateGraphics
+    // makes the 644 x 486 context at 60 fps, scaled by "ui_size_percent", when
+    // an editor factory is registered (otherwise null: no editor). LayoutUI
+    // resets the capture counters, switches capture on and attaches the
+    // factory's editor under tag 0.
     iplug::IGraphics* CreateGraphics() override;
     void LayoutUI(iplug::IGraphics* graphics) override;
     // [ui thread] Appends the state chunk. Always true.

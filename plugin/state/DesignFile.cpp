@@ -86,6 +86,7 @@ void ScanDesignFolder(int device, const std::string& folder, const VuskFx& fx,
         }
         DevicePresetEntry entry;
         entry.name = RemoveExtension(GetFileName(path));
+        entry.path = path;
         float distance = 0.0f;
         for (size_t k = static_cast<size_t>(skipped); k < stored.size(); ++k) {
             const Param& param = fx.params[static_cast<size_t>(section->firstStored) + k];

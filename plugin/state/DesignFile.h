@@ -43,6 +43,8 @@ struct DevicePresetEntry {
     std::string name;          // file name without folder and extension, "init" or "random N"
     std::vector<float> values; // normalised, one per listed parameter
     float level = 0.0f;        // sum of the values, rescaled over the list to 0..1
+    std::string path; // file path below the scanned folder ("Sub/name.cab"); empty for "init"
+                      // and the random entries
 };
 
 // A section's browser list.

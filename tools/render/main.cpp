@@ -16,7 +16,6 @@
 
 #include "platform/host/Vst3Module.h"
 #include "platform/host/Vst3Plugin.h"
-#include "platform/plug/PluginClass.h"
 
 #include <sndfile.h>
 #include <unistd.h>
@@ -105,8 +104,7 @@ std::string BundlePath(const RenderOptions& options) {
 }
 
 vst3::Uid OrvatClassId() {
-    return vst3::Uid::FromWords(0xF2AEE70D, 0x00DE4F4E, iplug::FourCC("Bn42"),
-                                iplug::FourCC("Orva"));
+    return vst3::Uid::FromWords(0xF2AEE70D, 0x00DE4F4E, vst3::FourCC("Bn42"), vst3::FourCC("Orva"));
 }
 
 // Restores a preset file (the state chunk the plug-in writes) on the plug-in.
@@ -198,6 +196,48 @@ private:
     int mChannels;
     long long mPos = 0;
 };
+
+// The input, then `tail` frames of silence: what follows the last note in a
+// host, so that the effect's ring-out reaches the output. Counts the frames
+// that came from the input.
+class TailedSource : public Source {
+public:
+    TailedSource(std::unique_ptr<Source> input, int channels, long long tail)
+        : mInput(std::move(input)), mChannels(channels), mTailLeft(tail) {}
+    long long Read(float* x, long long frames) override {
+        mLastInput = 0;
+        if (!mInputEnded) {
+            const long long n = mInput->Read(x, frames);
+            if (n > 0) {
+                mLastInput = n;
+                mInputFrames += n;
+                return n;
+            }
+            mInputEnded = true;
+        }
+        const long long n = std::min(frames, mTailLeft);
+        std::fill_n(x, static_cast<size_t>(n * mChannels), 0.0f);
+        mTailLeft -= n;
+        return n;
+    }
+    long long InputFrames() const { return mInputFrames; }
+    // Of the frames that the last Read gave, those that came from the input.
+    long long LastInputFrames() const { return mLastInput; }
+
+private:
+    std::unique_ptr<Source> mInput;
+    int mChannels;
+    long long mTailLeft;
+    bool mInputEnded = false;
+    long long mInputFrames = 0;
+    long long mLastInput = 0;
+};
+
+// The tail to render: the plug-in's own figure, limited to a minute so that a
+// plug-in reporting an endless tail still ends.
+long long TailFrames(vst3host::Plugin& plugin, int rate) {
+    return std::min<long long>(plugin.Processor()->getTailSamples(), 60LL * rate);
+}
 
 // A temporary file beside the output that disappears unless committed.
 class PendingOutput {
@@ -393,6 +433,8 @@ int main(int argc, char** argv) {
         changes.Add(s.id, 0, s.normalized);
     }
     vst3host::ParameterChanges* pendingChanges = &changes;
+    const long long tail = options.tail ? TailFrames(*plugin, rate) : 0;
+    TailedSource input(std::move(source), channels, tail);
 
     std::vector<float> interleaved(static_cast<size_t>(block * channels));
     std::vector<float> planarIn[2] = {std::vector<float>(static_cast<size_t>(block)),
@@ -403,15 +445,16 @@ int main(int argc, char** argv) {
     float* outs[2] = {planarOut[0].data(), planarOut[1].data()};
     Levels in, out;
     NonFiniteCount inBad, outBad;
-    Progress progress(frames, rate);
+    Progress progress(frames + tail, rate);
     std::chrono::steady_clock::duration engineTime{};
     long long done = 0;
     for (;;) {
-        const long long n = source->Read(interleaved.data(), block);
+        const long long n = input.Read(interleaved.data(), block);
         if (n <= 0) break;
         const size_t count = static_cast<size_t>(n * channels);
-        in.Add(interleaved.data(), count);
-        inBad.Add(interleaved.data(), count, done * channels);
+        const size_t inputCount = static_cast<size_t>(input.LastInputFrames() * channels);
+        in.Add(interleaved.data(), inputCount);
+        inBad.Add(interleaved.data(), inputCount, done * channels);
         for (long long i = 0; i < n; ++i)
             for (int c = 0; c < channels; ++c)
                 planarIn[c][static_cast<size_t>(i)] =
@@ -444,16 +487,21 @@ int main(int argc, char** argv) {
         progress.Update(done);
     }
     progress.Finish();
-    if (frames > 0 && done < frames)
-        return Fail("\"" + options.input + "\" ended early: read " + std::to_string(done) + " of " +
-                    std::to_string(frames) + " frames");
+    if (frames > 0 && input.InputFrames() < frames)
+        return Fail("\"" + options.input + "\" ended early: read " +
+                    std::to_string(input.InputFrames()) + " of " + std::to_string(frames) +
+                    " frames");
     if (!pending.Commit(&error)) return Fail(error);
 
     const double seconds = static_cast<double>(done) / rate;
     const double engineSeconds = std::chrono::duration<double>(engineTime).count();
-    std::printf("%s -> %s  (%.2f s, %d Hz, %s)\n",
+    const double tailSeconds = static_cast<double>(done - input.InputFrames()) / rate;
+    char tailText[32] = "";
+    if (tailSeconds > 0.0) std::snprintf(tailText, sizeof tailText, " + %.2f s tail", tailSeconds);
+    std::printf("%s -> %s  (%.2f s%s, %d Hz, %s)\n",
                 options.input.empty() ? "built-in demo" : options.input.c_str(), output.c_str(),
-                seconds, rate, channels == 1 ? "mono" : "stereo");
+                static_cast<double>(input.InputFrames()) / rate, tailText, rate,
+                channels == 1 ? "mono" : "stereo");
     std::printf("  in   %s\n", in.Text().c_str());
     std::printf("  out  %s\n", out.Text().c_str());
     if (engineSeconds > 0.0) std::printf("  plug-in: %.0fx real time\n", seconds / engineSeconds);

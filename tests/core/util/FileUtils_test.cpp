@@ -262,4 +262,24 @@ TEST(FileUtils, ScanDirectoryRecursiveDoesNotFollowLinksBackUpTheTree) {
               (std::set<std::string>{"top.orvat", "Live/set.orvat", "Other/x.orvat",
                                      "Live/side/x.orvat"}));
 }
+
+// The guard a walk of its own (one ListDirectory level at a time) uses.
+TEST(FileUtils, LeadsBackUpNamesLinksToAFolderOnTheWayDown) {
+    TempDir tmp;
+    tmp.Put("Live/Deep/set.orvat", "");
+    tmp.Put("Other/x.orvat", "");
+    std::filesystem::create_directory_symlink(tmp.path(), tmp.path() / "Live" / "Deep" / "top");
+    std::filesystem::create_directory_symlink(tmp.path() / "Live",
+                                              tmp.path() / "Live" / "Deep" / "mid");
+    std::filesystem::create_directory_symlink(".", tmp.path() / "Live" / "self");
+    std::filesystem::create_directory_symlink(tmp.path() / "Other", tmp.path() / "Live" / "side");
+    const std::string dir = tmp.path().generic_string() + "/";
+    struct Case {
+        const char* child;
+        bool backUp;
+    } cases[] = {{"Live/", false},         {"Live/Deep/", false}, {"Live/Deep/top/", true},
+                 {"Live/Deep/mid/", true}, {"Live/self/", true},  {"Live/side/", false},
+                 {"Missing/", true}};
+    for (const Case& k : cases) EXPECT_EQ(LeadsBackUp(dir, k.child), k.backUp) << k.child;
+}
 #endif

@@ -103,6 +103,7 @@ TEST_F(DesignScan, EmptyOrMissingFolderGivesInitAndNineRandomEntries) {
     for (int i = 1; i <= 9; ++i) {
         const DevicePresetEntry& e = list.entries[static_cast<size_t>(i)];
         EXPECT_EQ(e.name, "random " + std::to_string(i));
+        EXPECT_EQ(e.path, "");
         ASSERT_EQ(e.values.size(), 19u);
         for (float v : e.values) {
             EXPECT_GE(v, 0.0f);
@@ -154,6 +155,10 @@ TEST_F(DesignScan, SortsByPathSkipsBrokenFilesAndRescalesLevels) {
     EXPECT_EQ(list.entries[2].name, "c");
     EXPECT_EQ(list.entries[3].name, "init");
     EXPECT_EQ(list.defaultIndex, 3);
+    // The path below the folder tells apart designs of one name in different subfolders.
+    EXPECT_EQ(list.entries[1].path, "Sub/a.amp");
+    EXPECT_EQ(list.entries[2].path, "c.amp");
+    EXPECT_EQ(list.entries[3].path, "");
     ASSERT_EQ(list.entries[0].values.size(), 11u);
     EXPECT_NEAR(list.entries[0].values[0], 0.1f, 1e-5f);
     EXPECT_NEAR(list.entries[0].level, 0.0f, 1e-6f);

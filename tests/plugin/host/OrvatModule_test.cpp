@@ -3,7 +3,7 @@
 
 #include "platform/host/Vst3Module.h"
 #include "platform/host/Vst3Plugin.h"
-#include "platform/plug/PluginClass.h"
+#include "platform/vst3/abi/PlugView.h"
 #include "plugin/state/StateChunk.h"
 #include "tests/plugin/support/ScopedDataHome.h"
 #include "tests/support/FailingStream.h"
@@ -30,8 +30,7 @@ std::string OrvatBundle() {
 }
 
 vst3::Uid OrvatCid() {
-    return vst3::Uid::FromWords(0xF2AEE70D, 0x00DE4F4E, iplug::FourCC("Bn42"),
-                                iplug::FourCC("Orva"));
+    return vst3::Uid::FromWords(0xF2AEE70D, 0x00DE4F4E, vst3::FourCC("Bn42"), vst3::FourCC("Orva"));
 }
 
 std::vector<float> Signal(int channel, int n, int start) {
@@ -152,9 +151,18 @@ TEST_F(OrvatModule, FactoryOffersTheOneClass) {
     second->release();
 }
 
-TEST_F(OrvatModule, OffersNoViewUntilItsEditorExists) {
-    // A view that could not open would leave the host with an empty window.
+TEST_F(OrvatModule, OffersOneEditorViewAtATime) {
+    vst3::IPlugView* view = plugin->Controller()->createView(vst3::kViewTypeEditor);
+    ASSERT_NE(view, nullptr);
+    vst3::ViewRect size{};
+    EXPECT_EQ(view->getSize(&size), vst3::kResultTrue);
+    EXPECT_EQ(size.getWidth(), 644);
+    EXPECT_EQ(size.getHeight(), 486);
     EXPECT_EQ(plugin->Controller()->createView(vst3::kViewTypeEditor), nullptr);
+    view->release();
+    view = plugin->Controller()->createView(vst3::kViewTypeEditor);
+    ASSERT_NE(view, nullptr);
+    view->release();
 }
 
 TEST_F(OrvatModule, FiftyFourParametersNamedRangedAndOrdered) {
@@ -245,8 +253,11 @@ TEST_F(OrvatModule, FiftyFourParametersNamedRangedAndOrdered) {
 
     ASSERT_EQ(plugin->Buses(vst3::kInput).size(), 1u);
     ASSERT_EQ(plugin->Buses(vst3::kOutput).size(), 1u);
-    EXPECT_EQ(plugin->Buses(vst3::kInput)[0].name, "");
+    EXPECT_EQ(plugin->Buses(vst3::kInput)[0].name, "Input");
     EXPECT_EQ(plugin->Buses(vst3::kOutput)[0].name, "Main");
+    vst3::uint32 contextFlags = 0xFFFFFFFF;
+    ASSERT_TRUE(plugin->ProcessContextRequirements(contextFlags));
+    EXPECT_EQ(contextFlags, 0u);
 }
 
 TEST_F(OrvatModule, AutomationPointsSplitTheBlockAtTheirOffsets) {

@@ -390,7 +390,7 @@ TEST_F(Plugin, SettingsAreReadAtConstructionAndWrittenWhole) {
               "ui_size_percent\n150\nui_theme\nDefault.txt\n");
     VuskPlugin second{iplug::InstanceInfo{}};
     EXPECT_EQ(second.GetSetting("ui_size_percent"), "150");
-    EXPECT_EQ(plugin->CreateGraphics(), nullptr); // no editor in this build
+    EXPECT_EQ(plugin->CreateGraphics(), nullptr); // no editor factory registered here
 }
 
 TEST_F(Plugin, ASettingWithALineEndOrNothingInItIsRefusedAndTheFileKept) {

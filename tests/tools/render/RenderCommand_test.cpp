@@ -20,6 +20,9 @@
 
 namespace {
 
+// The tail that the Orvat module reports, in samples.
+constexpr int kTail = 8192;
+
 struct Result {
     int exitCode;
     std::string stdoutText;
@@ -118,8 +121,46 @@ TEST(RenderCommand, RendersFilesMonoAndStereoWithSettings) {
         ASSERT_TRUE(ReadAudio(dir.Sub("out.wav"), &a));
         EXPECT_EQ(a.info.channels, channels);
         EXPECT_EQ(a.info.samplerate, 44100);
-        EXPECT_EQ(a.info.frames, 30000);
+        EXPECT_EQ(a.info.frames, 30000 + kTail);
         EXPECT_EQ(a.info.format & SF_FORMAT_SUBMASK, SF_FORMAT_PCM_16); // the input's subtype
+    }
+}
+
+TEST(RenderCommand, TheEffectsTailFollowsTheInputUnlessNoTailIsGiven) {
+    // An impulse at the very last input sample: everything after it in the
+    // output is the effect's ring-out.
+    constexpr int kFrames = 4800;
+    TempDir dir;
+    {
+        SF_INFO info{};
+        info.samplerate = 48000;
+        info.channels = 1;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+        SNDFILE* f = sf_open(dir.Sub("impulse.wav").c_str(), SFM_WRITE, &info);
+        ASSERT_NE(f, nullptr);
+        std::vector<float> x(kFrames, 0.0f);
+        x.back() = 0.9f;
+        sf_writef_float(f, x.data(), kFrames);
+        sf_close(f);
+    }
+    struct Case {
+        const char* args;
+        sf_count_t frames;
+        bool ringsOut;
+    };
+    const Case cases[] = {{"impulse.wav tail.wav", kFrames + kTail, true},
+                          {"--no-tail impulse.wav cut.wav", kFrames, false}};
+    for (const Case& c : cases) {
+        const Result r = Render(dir, c.args);
+        ASSERT_EQ(r.exitCode, 0) << c.args << ": " << r.stderrText;
+        const std::string out = std::string(c.args).substr(std::string(c.args).rfind(' ') + 1);
+        Audio a;
+        ASSERT_TRUE(ReadAudio(dir.Sub(out), &a)) << c.args;
+        EXPECT_EQ(a.info.frames, c.frames) << c.args;
+        float pastTheInput = 0.0f;
+        for (size_t i = kFrames; i < a.samples.size(); ++i)
+            pastTheInput = std::max(pastTheInput, std::fabs(a.samples[i]));
+        EXPECT_EQ(pastTheInput > 1e-4f, c.ringsOut) << c.args << ": peak " << pastTheInput;
     }
 }
 
