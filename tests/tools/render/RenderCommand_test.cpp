@@ -207,6 +207,7 @@ TEST(RenderCommand, BadInputFailsWithOneLineAndLeavesNoOutput) {
         {"unknown option", "--loud good.wav out.wav", "unknown option"},
         {"unsupported output", "good.wav out.mp3", "unsupported output format"},
         {"folder as output", "good.wav folder", "is a folder; name the output file"},
+        {"huge preset", "--preset huge.orvat good.wav out.wav", "is not an Orvat preset"},
         {"no output folder", "good.wav nowhere/out.wav", "no folder"},
         {"overwrite input", "good.wav ./good.wav", "overwrite the input"},
         {"too many names", "good.wav out.wav extra.wav", "too many file names"},
@@ -219,6 +220,8 @@ TEST(RenderCommand, BadInputFailsWithOneLineAndLeavesNoOutput) {
         const std::string good = dir.Get("good.wav");
         dir.Put("short.wav", good.substr(0, 20));
         std::filesystem::create_directory(dir.path() / "folder");
+        dir.Put("huge.orvat", "");
+        std::filesystem::resize_file(dir.path() / "huge.orvat", (64 << 20) + 1);
 
         const Result r = Render(dir, c.args);
         EXPECT_NE(r.exitCode, 0) << c.name;
