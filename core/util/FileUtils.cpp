@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <unordered_set>
 
 namespace {
 
@@ -15,37 +14,8 @@ char AsciiUpper(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// The folders that a recursive scan is inside, from its start folder down. A
-// folder met again on that path (a link back up the tree) would make the walk
-// repeat itself at every level, so it is not entered; one identity query per
-// folder keeps a deep tree as cheap as a flat one.
-class ScanPath {
-public:
-    // Enters the folder unless it is already on the path or cannot be identified.
-    bool Enter(const std::string& folder) {
-        FileIdentity id;
-        if (!GetFileIdentity(folder.c_str(), &id)) return false;
-        if (!mInside.insert(id).second) return false;
-        mPath.push_back(id);
-        return true;
-    }
-    void Leave() {
-        mInside.erase(mPath.back());
-        mPath.pop_back();
-    }
-
-private:
-    struct Hash {
-        size_t operator()(const FileIdentity& id) const {
-            return std::hash<uint64_t>()(id.index * 0x9E3779B97F4A7C15ull ^ id.device);
-        }
-    };
-    std::unordered_set<FileIdentity, Hash> mInside;
-    std::vector<FileIdentity> mPath;
-};
-
 void ScanLevel(const std::string& dir, std::vector<std::string>& out, const DirScanOptions& options,
-               const std::string& prefix, ScanPath& path) {
+               const std::string& prefix, FolderWalkGuard& path) {
     if (!path.Enter(dir + prefix)) return;
     WDL_DirScan scan;
     for (int more = scan.First((dir + prefix).c_str()); more == 0; more = scan.Next()) {
@@ -145,8 +115,26 @@ std::vector<std::string> ScanDirectoryRecursive(std::string dir, DirScanOptions 
 
 void ScanDirectoryLevel(std::string dir, std::vector<std::string>& out, DirScanOptions options,
                         std::string prefix) {
-    ScanPath path;
+    FolderWalkGuard path;
     ScanLevel(dir, out, options, prefix, path);
+}
+
+size_t FolderWalkGuard::Hash::operator()(const FileIdentity& id) const {
+    return std::hash<uint64_t>()(id.index * 0x9E3779B97F4A7C15ull ^ id.device);
+}
+
+bool FolderWalkGuard::Enter(const std::string& folder) {
+    FileIdentity id;
+    if (!GetFileIdentity(folder.c_str(), &id)) return false;
+    if (!mInside.insert(id).second) return false;
+    mPath.push_back(id);
+    return true;
+}
+
+void FolderWalkGuard::Leave() {
+    if (mPath.empty()) return;
+    mInside.erase(mPath.back());
+    mPath.pop_back();
 }
 
 bool DirEntryLessNoCase(const DirEntry& a, const DirEntry& b) {

@@ -6,7 +6,10 @@
 // kMaxWholeFileBytes: presets, designs, themes and settings are small, and a
 // larger file is refused before anything of it is read.
 
+#include "platform/file/FileIO.h"
+
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include <cstdint>
@@ -56,6 +59,27 @@ void CreateParentDirectories(std::string path);
 // back up the tree, which would make a walk that follows it multiply at every
 // level. Also true when dir + child cannot be resolved (it cannot be walked).
 bool LeadsBackUp(const std::string& dir, const std::string& child);
+
+// The folders that a recursive walk is inside, from its start folder down, by
+// their (device, inode) identities. A walk enters a folder only when Enter
+// says so and leaves it with Leave: a folder already on the path (a link back
+// up the tree) is refused, in one identity query whatever the depth, where
+// LeadsBackUp resolves every folder on the way.
+class FolderWalkGuard {
+public:
+    // False (and nothing entered) when the folder is already on the path or
+    // cannot be identified (it cannot be walked either).
+    bool Enter(const std::string& folder);
+    // Leaves the folder entered last.
+    void Leave();
+
+private:
+    struct Hash {
+        size_t operator()(const FileIdentity& id) const;
+    };
+    std::unordered_set<FileIdentity, Hash> mInside;
+    std::vector<FileIdentity> mPath;
+};
 
 // One level of `dir`, regular files and folders (other entries, named pipes
 // say, are left out); empty when it cannot be scanned.

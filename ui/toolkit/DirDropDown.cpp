@@ -56,12 +56,12 @@ void DirDropDown::SetCurrentName(std::string name) {
 }
 
 int DirDropDown::ScanDirectory(IPopupMenu* menu, const std::string& subpath) {
+    // A link back to a folder the walk is inside would never end.
+    if (!mWalk.Enter(mFolder + subpath)) return 0;
     int added = 0;
     for (const DirEntry& e : ListDirectory(mFolder + subpath)) {
         const std::string relative = subpath + e.name;
         if (e.isDir) {
-            // A link back to a folder the walk is inside would never end.
-            if (LeadsBackUp(mFolder, relative + "/")) continue;
             if (!menu) {
                 added += ScanDirectory(nullptr, relative + "/");
                 continue;
@@ -82,6 +82,7 @@ int DirDropDown::ScanDirectory(IPopupMenu* menu, const std::string& subpath) {
         ++added;
     }
     if (menu) menu->RemoveEmptySubmenus();
+    mWalk.Leave();
     return added;
 }
 

@@ -11,6 +11,7 @@
 // [ui thread] only; the menu is modal, so the choice and the action run
 // before OnMouseDown returns.
 
+#include "core/util/FileUtils.h"
 #include "platform/graphics/IPopupMenu.h"
 #include "ui/toolkit/Widget.h"
 
@@ -72,6 +73,8 @@ private:
     // returns how many files it added.
     int ScanDirectory(iplug::igraphics::IPopupMenu* menu, const std::string& subpath);
     void OpenMenu();
+    // The folders the listing is inside: a link back up the tree is not followed.
+    FolderWalkGuard mWalk;
     void OnMenuChoice(iplug::igraphics::IPopupMenu* menu);
     // Whether a listed entry is the file `name`: equal, or ending in "/" + name.
     static bool IsEntryFor(const std::string& entry, const std::string& name);
