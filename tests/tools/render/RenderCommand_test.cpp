@@ -320,10 +320,13 @@ TEST(RenderCommand, NonFiniteInputSamplesAreSilenceWithOneWarning) {
 TEST(RenderCommand, AWriteThatTheSystemRefusesNamesTheCause) {
     // A file size limit of 1 KiB (with its signal ignored): every encoder's
     // writes fail with EFBIG, which some of them do not name themselves.
+    // (The Ogg encoder's failed open leaks inside libogg, which a leak-checking
+    // build would report on exit: not ours to mend, so not checked here.)
     for (const char* out : {"x.wav", "x.flac", "x.ogg"}) {
         TempDir dir;
         WriteSine(dir.Sub("good.wav"), 2, 48000, 48000, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
-        const Result r = Render(dir, std::string("good.wav ") + out, "ulimit -f 1; trap '' XFSZ; ");
+        const Result r = Render(dir, std::string("good.wav ") + out,
+                                "ulimit -f 1; trap '' XFSZ; ASAN_OPTIONS=detect_leaks=0 ");
         EXPECT_NE(r.exitCode, 0) << out;
         EXPECT_EQ(Lines(r.stderrText), 1) << out << ": " << r.stderrText;
         EXPECT_NE(r.stderrText.find("File too large"), std::string::npos)
