@@ -7,8 +7,8 @@
 //  - BuildEditorSheet: an editor-like page of panels, labels, cards, buttons,
 //    meters, grid, connectors and overlays, laid out as the editor does, for
 //    frame costs and the idle-frame check.
-// Widgets still to come (the dual filter editor, the design map) join both
-// through AddFilterEditor and AddMapFamily below.
+// The dual filter editor and the design map join both through
+// AddFilterEditor and AddMapFamily below.
 
 #include "resources/EmbeddedResourceLoading.h"
 #include "tests/ui/toolkit/ToolkitFixture.h"
@@ -17,6 +17,7 @@
 #include "ui/toolkit/ConnectorUI.h"
 #include "ui/toolkit/DesignCard.h"
 #include "ui/toolkit/DirDropDown.h"
+#include "ui/toolkit/DualFilterUI.h"
 #include "ui/toolkit/GridUI.h"
 #include "ui/toolkit/KnobWidget.h"
 #include "ui/toolkit/LevelMeterUI.h"
@@ -88,8 +89,36 @@ struct SheetIcons {
           exit(LoadEmbeddedSVG(g, gEmbeddedResources[kResIconExit])) {}
 };
 
-// The dual filter editor in its states (defaults, crossed, hovered).
-inline void AddFilterEditor(ToolkitScene&, const IRECT&) {}
+// The dual filter editor in its states across the area: at the defaults,
+// crossed (a low cut set above the high cut elsewhere), hovered with a handle
+// held. Each strip has cutoffs of its own; the first uses the scene's engine.
+inline void AddFilterEditor(ToolkitScene& s, const IRECT& area) {
+    if (area.Empty()) return;
+    static VuskFx engines[2];
+    Param* lows[3] = {&s.D().P(VuskFx::kLowCutoff), &engines[0].params[VuskFx::kLowCutoff],
+                      &engines[1].params[VuskFx::kLowCutoff]};
+    Param* highs[3] = {&s.D().P(VuskFx::kHighCutoff), &engines[0].params[VuskFx::kHighCutoff],
+                       &engines[1].params[VuskFx::kHighCutoff]};
+    lows[1]->SetValue(6000);
+    highs[1]->SetValue(400);
+    lows[2]->SetValue(120);
+    highs[2]->SetValue(9000);
+    // Two strips a row where the area is tall enough for more than one row.
+    const int n = area.H() > 150 ? 3 : 1;
+    const int perRow = n == 1 ? 1 : 2;
+    const float w = (area.W() - static_cast<float>(perRow - 1) * 8.f) / static_cast<float>(perRow);
+    const float h = n == 1 ? area.H() : (area.H() - 8.f) / 2.f;
+    for (int i = 0; i < n; ++i) {
+        const float l = area.L + static_cast<float>(i % perRow) * (w + 8.f);
+        const float t = area.T + static_cast<float>(i / perRow) * (h + 8.f);
+        auto* f =
+            s.Attach(new DualFilterUI(IRECT(l, t, l + w, t + h), "dragFilter", lows[i], highs[i]));
+        if (i == 2) {
+            f->mMouseIsOver = true;
+            f->mDragState = 2;
+        }
+    }
+}
 // The design map with its relief: 12 designs, the whole map square in view,
 // the marker on one of them. The editor's maps are hidden on its main page,
 // so an empty rectangle adds none.
@@ -269,8 +298,8 @@ inline void AddSheetColumn(ToolkitScene& s, float x0, SheetLevels& lv, int colum
     caption(470, "GridUI designGrid; KnobWidget Knob, NumBox, RowValueRight; DirDropDown");
     AddKnobFamily(s, x0 + 180, 490);
     caption(660, "DualFilterUI; NodeCanvas");
-    AddFilterEditor(s, at(10, 680, 440, 760));
-    AddMapFamily(s, at(10, 770, 440, 910));
+    AddFilterEditor(s, at(10, 680, 440, 832));
+    AddMapFamily(s, at(10, 842, 440, 992));
 }
 
 // The grid's theme entries, which the default theme leaves out: shown on the
@@ -279,7 +308,7 @@ inline const char* kSheetGridTheme =
     "value_designGrid_dark: 0.25\nvalue_designGrid_light: 0.6\nvalue_designGrid_shadow: 0.1\n"
     "value_designGrid_shine: 0.3\nvalue_designGrid_bulb_x: 3\n";
 
-constexpr int kContactSheetWidth = 900, kContactSheetHeight = 920;
+constexpr int kContactSheetWidth = 900, kContactSheetHeight = 1000;
 
 // The whole contact sheet: the default theme on the left, an empty one on the
 // right. Run two frames (the meters settle) before looking at it.
