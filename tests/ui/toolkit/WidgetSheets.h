@@ -7,8 +7,8 @@
 //  - BuildEditorSheet: an editor-like page of panels, labels, cards, buttons,
 //    meters, grid, connectors and overlays, laid out as the editor does, for
 //    frame costs and the idle-frame check.
-// Widgets still to come (the dual filter editor, the design map) join both
-// through AddFilterEditor and AddMapFamily below.
+// The dual filter editor and the design map join both through AddFilterEditor
+// (AddFilterEditorStates on the sheet) and AddMapFamily below.
 
 #include "resources/EmbeddedResourceLoading.h"
 #include "tests/ui/toolkit/ToolkitFixture.h"
@@ -17,6 +17,7 @@
 #include "ui/toolkit/ConnectorUI.h"
 #include "ui/toolkit/DesignCard.h"
 #include "ui/toolkit/DirDropDown.h"
+#include "ui/toolkit/DualFilterUI.h"
 #include "ui/toolkit/GridUI.h"
 #include "ui/toolkit/KnobWidget.h"
 #include "ui/toolkit/LevelMeterUI.h"
@@ -88,8 +89,47 @@ struct SheetIcons {
           exit(LoadEmbeddedSVG(g, gEmbeddedResources[kResIconExit])) {}
 };
 
-// The dual filter editor in its states (defaults, crossed, hovered).
-inline void AddFilterEditor(ToolkitScene&, const IRECT&) {}
+// The dual filter editor on the scene's own cutoffs, as the editor places it.
+inline void AddFilterEditor(ToolkitScene& s, const IRECT& r) {
+    if (r.Empty()) return;
+    RecordingDelegate& d = s.D();
+    s.Attach(
+        new DualFilterUI(r, "dragFilter", &d.P(VuskFx::kLowCutoff), &d.P(VuskFx::kHighCutoff)));
+}
+
+// Cutoff Params of their own for the strips in fixed states: attached before
+// them, so the context destroys the strips first.
+class CutoffPair : public IControl {
+public:
+    CutoffPair(const Param& low, const Param& high, float nLow, float nHigh)
+        : IControl(IRECT()), params{low, high} {
+        for (Param& p : params) p.hostIndex = -1; // a picture edits no host parameter
+        params[0].SetNormalized(nLow);
+        params[1].SetNormalized(nHigh);
+    }
+    void Draw(IGraphics&) override {}
+    bool IsHit(float, float) const override { return false; }
+    Param params[2];
+};
+
+// The dual filter editor in its states, side by side in r: defaults, crossed
+// (low cutoff set above the high one), hovered with its handles shown.
+inline void AddFilterEditorStates(ToolkitScene& s, const IRECT& r) {
+    RecordingDelegate& d = s.D();
+    const float w = (r.W() - 10.f) / 3.f;
+    const struct {
+        float low, high;
+        bool hovered;
+    } states[] = {{0.f, 1.f, false}, {0.7f, 0.35f, false}, {0.25f, 0.7f, true}};
+    for (int i = 0; i < 3; ++i) {
+        auto* pair = s.Attach(new CutoffPair(d.P(VuskFx::kLowCutoff), d.P(VuskFx::kHighCutoff),
+                                             states[i].low, states[i].high));
+        const float x = r.L + static_cast<float>(i) * (w + 5.f);
+        auto* strip = s.Attach(new DualFilterUI(IRECT(x, r.T, x + w, r.B), "dragFilter",
+                                                &pair->params[0], &pair->params[1]));
+        strip->mMouseIsOver = states[i].hovered;
+    }
+}
 // The design map with its relief: 12 designs, the whole map square in view,
 // the marker on one of them. The editor's maps are hidden on its main page,
 // so an empty rectangle adds none.
@@ -268,8 +308,8 @@ inline void AddSheetColumn(ToolkitScene& s, float x0, SheetLevels& lv, int colum
 
     caption(470, "GridUI designGrid; KnobWidget Knob, NumBox, RowValueRight; DirDropDown");
     AddKnobFamily(s, x0 + 180, 490);
-    caption(660, "DualFilterUI; NodeCanvas");
-    AddFilterEditor(s, at(10, 680, 440, 760));
+    caption(660, "DualFilterUI defaults, crossed, hovered; NodeCanvas");
+    AddFilterEditorStates(s, at(10, 680, 440, 760));
     AddMapFamily(s, at(10, 770, 440, 910));
 }
 
