@@ -288,6 +288,7 @@ private:
     std::function<void()> mTickFunc;
     std::function<double()> mClock;
     std::vector<IRECT> mLastRegion;
+    std::vector<IRECT> mFrameRegion; // the region being drawn, reused
     bool mAllDirty = true;
 
     bool mMouseOverEnabled = false;
