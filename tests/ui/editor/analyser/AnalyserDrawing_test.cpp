@@ -19,8 +19,8 @@ struct Picture {
     explicit Picture(RecordingControl::DrawFunc draw) : off(140, 100, 1.f) {
         const auto f = orvat::resources::ManropeRegularTabular();
         off.Graphics().LoadFont("mainFont", f.data, int(f.size));
-        off.Graphics().AttachControl(new RecordingControl(
-            IRECT(0, 0, 140, 100), [draw](IGraphics& g, RecordingControl& c) {
+        off.Graphics().AttachControl(
+            new RecordingControl(IRECT(0, 0, 140, 100), [draw](IGraphics& g, RecordingControl& c) {
                 g.FillRect(COLOR_BLACK, c.mRECT);
                 draw(g, c);
             }));
@@ -36,7 +36,9 @@ struct Picture {
     OffscreenGraphics off;
 };
 
-void Stroke(IGraphics& g) { g.PathStroke(IPattern(COLOR_GREEN), 2.f); }
+void Stroke(IGraphics& g) {
+    g.PathStroke(IPattern(COLOR_GREEN), 2.f);
+}
 
 TEST(AnalyserDrawing, SmoothCurveRunsFromTheSecondPointToTheLastButOne) {
     const float xs[4] = {5, 30, 60, 95}, ys[4] = {50, 50, 50, 50};
