@@ -1,8 +1,8 @@
 // Frame costs of the widget toolkit on an editor-like page (panels, labels,
-// cards, buttons, meters, grid, connectors, overlays and the controls of the
-// other toolkit folders as they join the page): a full frame at 100 % and
-// 200 %, and an idle frame in which every widget's per-frame update runs and
-// nothing is redrawn. The graphics layer's 100-box scene runs in the same
+// cards, buttons, knobs, drop-downs, meters, grid, connectors, overlays): a
+// full frame at 100 % and 200 %, an idle frame in which every widget's
+// per-frame update runs and nothing is redrawn, and a knob drag event with
+// its frame. The graphics layer's 100-box scene runs in the same
 // binary as the reference for the full frame.
 
 #include "tests/platform/graphics/StyledBoxScene.h"
@@ -88,6 +88,25 @@ void BM_EditorPageMeterFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EditorPageMeterFrame)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// One drag event on a knob of the page and the frame that follows it.
+void BM_KnobDragFrame(benchmark::State& state) {
+    EditorPage page(Scale(state));
+    const IRECT r = page.sheet.knobs.at(4)->mRECT;
+    const float x = r.MW(), y0 = r.MH();
+    page.scene.off.MouseDown(x, y0);
+    page.scene.Frame();
+    float y = y0, step = -1;
+    for (auto _ : state) {
+        if (y < y0 - 30 || y > y0 + 30) step = -step;
+        y += step;
+        page.scene.off.AdvanceTime(1.0 / 60);
+        page.scene.off.MouseDrag(x, y);
+        benchmark::DoNotOptimize(page.scene.Frame());
+    }
+    page.scene.off.MouseUp(x, y);
+}
+BENCHMARK(BM_KnobDragFrame)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -242,18 +242,20 @@ ORVAT_ALWAYS_INLINE void RunNetworkInLanesBody(CabinetNetwork& net, const float*
         const F4 leaked = lp * leak;
         float acc = shared[2] * x;
         float sum = 0.0f;
-        const int wGuard = GuardIndex(w, ringLength);
+        // Only a write into the first kGuard slots has a guard copy to keep.
+        const bool guard = w < CabinetNetwork::kGuard;
         for (int l = 0; l < kLines; ++l) {
             diffuser[l][w] = diffused[l];
-            diffuser[l][wGuard] = diffused[l];
             sum += lp[l];
             acc += leaked[l];
         }
         const F4 fed = (lp + -sum * feedbackScale) * shared[0] + x;
-        for (int l = 0; l < kLines; ++l) {
-            delay[l][w] = fed[l];
-            delay[l][wGuard] = fed[l];
-        }
+        for (int l = 0; l < kLines; ++l) delay[l][w] = fed[l];
+        if (guard)
+            for (int l = 0; l < kLines; ++l) {
+                diffuser[l][w + ringLength] = diffused[l];
+                delay[l][w + ringLength] = fed[l];
+            }
         out[i] = acc;
         w = (w + 1) & mask;
     }

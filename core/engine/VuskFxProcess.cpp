@@ -221,12 +221,13 @@ void VuskFx::ProcessStretch(float** in, float** out, int nChannels, int pos, int
         float ag = 1.0f;
         mAmpDc[c] = ComputeAmpTargets({S, F, P, sampleRate, c, nChannels}, ch.amp, T, &ag);
         autoGain[c] = ag;
-        DesignAmpEmphasis(ch.emphasisPre, ch.emphasisPost, T, S, jump);
+        DesignAmpEmphasis(ch.emphasisPre, ch.emphasisPost, T, S, jump, ch.emphasisMemo);
         T[kResidueMix] = S[kResidueMix] / 100.0f;
         T[kSpeakerAmount] = speakerOn * S[kSpeakerAmount];
         T[kWetMix] = wet;
         ComputeCabinetTargets(ch.cabinet,
-                              {S, F, P, params.data(), mTargets[0][kSpeakerAmount], sampleRate});
+                              {S, F, P, params.data(), mTargets[0][kSpeakerAmount], sampleRate},
+                              ch.cabinetMemo);
     }
     float* ST0 = stageParams[0];
     VuskFxChannel& ch0 = channels[0];

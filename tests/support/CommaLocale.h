@@ -42,10 +42,14 @@ public:
 
 private:
     static bool Set() {
-        if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) return false;
-        char text[16];
-        std::snprintf(text, sizeof text, "%.1f", 1.5);
-        return std::string(text) == "1,5";
+        // The POSIX name, then the Windows ones.
+        for (const char* name : {"de_DE.UTF-8", "de-DE", "German_Germany.1252"}) {
+            if (!std::setlocale(LC_NUMERIC, name)) continue;
+            char text[16];
+            std::snprintf(text, sizeof text, "%.1f", 1.5);
+            if (std::string(text) == "1,5") return true;
+        }
+        return false;
     }
 
 #ifndef _WIN32

@@ -10,6 +10,9 @@
 
 #include "DemoSignal.h"
 #include "RenderOptions.h"
+#include "SampleCheck.h"
+#include "StopSignals.h"
+#include "WriteErrors.h"
 
 #include "platform/host/Vst3Module.h"
 #include "platform/host/Vst3Plugin.h"
@@ -18,6 +21,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -140,6 +144,7 @@ struct Levels {
     long long samples = 0;
     void Add(const float* x, size_t n) {
         for (size_t i = 0; i < n; ++i) {
+            if (!std::isfinite(x[i])) continue; // counted and reported apart
             peak = std::max(peak, static_cast<double>(std::fabs(x[i])));
             sumSquares += static_cast<double>(x[i]) * x[i];
         }
@@ -243,6 +248,7 @@ public:
         mTemp = (p.parent_path() /
                  ("." + p.filename().string() + ".partial-" + std::to_string(rd() % 1000000)))
                     .string();
+        RemoveOnStop(mTemp);
     }
     ~PendingOutput() {
         if (mFile) sf_close(mFile);
@@ -250,17 +256,31 @@ public:
             std::error_code ec;
             fs::remove(mTemp, ec);
         }
+        RemoveOnStop("");
     }
     bool Open(SF_INFO* info) {
+        errno = 0;
         mFile = sf_open(mTemp.c_str(), SFM_WRITE, info);
+        mErrno = errno;
         if (mFile) sf_command(mFile, SFC_SET_CLIPPING, nullptr, SF_TRUE);
         return mFile != nullptr;
     }
-    SNDFILE* file() const { return mFile; }
+    // Writes n interleaved frames; false with the cause in *error.
+    bool Write(const float* interleaved, sf_count_t n, std::string* error) {
+        errno = 0;
+        if (sf_writef_float(mFile, interleaved, n) == n) return true;
+        *error = SoundFileWriteError(mFile, errno);
+        return false;
+    }
+    // Why Open failed.
+    std::string OpenError() const { return SoundFileWriteError(nullptr, mErrno); }
     bool Commit(std::string* error) {
+        errno = 0;
         if (sf_close(mFile) != 0) {
+            const int closeErrno = errno;
             mFile = nullptr;
-            *error = "cannot finish writing \"" + mFinal + "\"";
+            *error = "cannot finish writing \"" + mFinal +
+                     "\": " + SoundFileWriteError(nullptr, closeErrno);
             return false;
         }
         mFile = nullptr;
@@ -271,6 +291,7 @@ public:
             return false;
         }
         mCommitted = true;
+        RemoveOnStop("");
         return true;
     }
 
@@ -278,6 +299,7 @@ private:
     std::string mFinal;
     std::string mTemp;
     SNDFILE* mFile = nullptr;
+    int mErrno = 0;
     bool mCommitted = false;
 };
 
@@ -308,6 +330,7 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+    InstallStopSignalCleanup();
     RenderOptions options;
     std::string error;
     if (!ParseRenderOptions(argc, argv, &options, &error)) return Fail(error);
@@ -369,6 +392,12 @@ int main(int argc, char** argv) {
 
     const std::string output =
         options.output.empty() ? DefaultOutputPath(options.input) : options.output;
+    {
+        std::error_code ec;
+        if (fs::is_directory(output, ec))
+            return Fail("\"" + output + "\" is a folder; name the output file (with .wav, .aiff, " +
+                        ".flac or .ogg)");
+    }
     const int major = OutputMajorFormat(output);
     if (!major)
         return Fail("unsupported output format \"" + fs::path(output).extension().string() +
@@ -390,7 +419,7 @@ int main(int argc, char** argv) {
     if (!sf_format_check(&outInfo)) outInfo.format = major | SF_FORMAT_VORBIS;
     PendingOutput pending(output);
     if (!pending.Open(&outInfo))
-        return Fail("cannot write \"" + output + "\": " + sf_strerror(nullptr));
+        return Fail("cannot write \"" + output + "\": " + pending.OpenError());
 
     const int block = options.block;
     if (!plugin->SetChannels(channels))
@@ -415,6 +444,7 @@ int main(int argc, char** argv) {
     const float* ins[2] = {planarIn[0].data(), planarIn[1].data()};
     float* outs[2] = {planarOut[0].data(), planarOut[1].data()};
     Levels in, out;
+    NonFiniteCount inBad, outBad;
     Progress progress(frames + tail, rate);
     std::chrono::steady_clock::duration engineTime{};
     long long done = 0;
@@ -422,7 +452,9 @@ int main(int argc, char** argv) {
         const long long n = input.Read(interleaved.data(), block);
         if (n <= 0) break;
         const size_t count = static_cast<size_t>(n * channels);
-        in.Add(interleaved.data(), static_cast<size_t>(input.LastInputFrames() * channels));
+        const size_t inputCount = static_cast<size_t>(input.LastInputFrames() * channels);
+        in.Add(interleaved.data(), inputCount);
+        inBad.Add(interleaved.data(), inputCount, done * channels);
         for (long long i = 0; i < n; ++i)
             for (int c = 0; c < channels; ++c)
                 planarIn[c][static_cast<size_t>(i)] =
@@ -441,9 +473,15 @@ int main(int argc, char** argv) {
                 interleaved[static_cast<size_t>(i * channels + c)] =
                     planarOut[c][static_cast<size_t>(i)];
         out.Add(interleaved.data(), count);
-        if (sf_writef_float(pending.file(), interleaved.data(), n) != n) {
+        outBad.Add(interleaved.data(), count, done * channels);
+        if (outBad.count > 0) {
             progress.Finish();
-            return Fail("cannot write \"" + output + "\": " + sf_strerror(pending.file()));
+            return Fail("the plug-in's output holds NaN or infinite samples (from frame " +
+                        std::to_string(outBad.firstAt / channels) + "); nothing was written");
+        }
+        if (!pending.Write(interleaved.data(), n, &error)) {
+            progress.Finish();
+            return Fail("cannot write \"" + output + "\": " + error);
         }
         done += n;
         progress.Update(done);
@@ -467,6 +505,11 @@ int main(int argc, char** argv) {
     std::printf("  in   %s\n", in.Text().c_str());
     std::printf("  out  %s\n", out.Text().c_str());
     if (engineSeconds > 0.0) std::printf("  plug-in: %.0fx real time\n", seconds / engineSeconds);
+    if (inBad.count > 0)
+        std::fprintf(stderr,
+                     "orvat-render: warning: the input holds %lld NaN or infinite samples (the "
+                     "first at frame %lld); the plug-in took them as silence\n",
+                     inBad.count, inBad.firstAt / channels);
     if (out.peak > 1.0)
         std::fprintf(stderr, "orvat-render: warning: the output peaks above 0 dBFS and was %s\n",
                      (outInfo.format & SF_FORMAT_SUBMASK) == SF_FORMAT_FLOAT ? "kept as is"

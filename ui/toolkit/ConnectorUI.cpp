@@ -1,6 +1,7 @@
 #include "ui/toolkit/ConnectorUI.h"
 
 #include "plugin/theme/StyleOwner.h"
+#include "ui/toolkit/ThemeMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,8 +22,9 @@ ConnectorUI::ConnectorUI(IVec2 from, IVec2 to)
 void ConnectorUI::Draw(IGraphics& g) {
     const StyleOwner& theme = ThemeOf(g);
     const IColor color = theme.GetColor("connector");
-    const float width = theme.GetValueOr("connectorWidth", 1.f);
-    if (!(width > 0.f) || !std::isfinite(width)) return;
+    // Wider than the control's own size looks the same within its bounds.
+    const float width = UsableWidth(theme.GetValueOr("connectorWidth", 1.f), mRECT.W() + mRECT.H());
+    if (width <= 0.f) return;
     const float x1 = mFrom.x, y1 = mFrom.y, x2 = mTo.x, y2 = mTo.y;
     const float r = std::min({std::fabs(x2 - x1), std::fabs(y2 - y1), 4.f});
     g.PathClear();

@@ -38,8 +38,9 @@ void DesignCard::Draw(IGraphics& g) {
     if (fillMix > 0.f) fill = LerpColor(fill, highlight, fillMix);
     if (fill.A > 0) g.FillRoundRect(fill, r, corner);
 
-    const float border = theme.GetValue("designCard_border");
-    if (border > 0.f && std::isfinite(border)) {
+    const float border =
+        UsableWidth(theme.GetValue("designCard_border"), 0.5f * std::min(r.W(), r.H()));
+    if (border > 0.f) {
         const IColor c = LerpColor(theme.GetColor("designCard_border"), highlight,
                                    theme.GetValue("designCard_border_highlight_mix") * t);
         g.DrawRoundRect(c, r.GetPadded(-border / 2.f), corner, nullptr, border);

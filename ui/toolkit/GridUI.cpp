@@ -16,8 +16,12 @@ void GridUI::AddLine(const GridLine& line, bool vertical) {
 
 void GridUI::Draw(IGraphics& g) {
     const StyleOwner& theme = ThemeOf(g);
-    const float width = FiniteOr(theme.GetValueOr(mStyleKey + "_width", 1.f), 1.f);
-    const float bulb = FiniteOr(theme.GetValue(mStyleKey + "_bulb_x"), 0.f);
+    // Bands deeper than the grid's own size look the same within its bounds.
+    const float reach = mRECT.W() + mRECT.H();
+    const float width = UsableWidth(theme.GetValueOr(mStyleKey + "_width", 1.f), reach);
+    const float bulbValue = theme.GetValue(mStyleKey + "_bulb_x");
+    const float bulb =
+        bulbValue < 0.f ? -UsableWidth(-bulbValue, reach) : UsableWidth(bulbValue, reach);
     struct Pass {
         float side;
         int rgb, edgeAlpha, glowAlpha;

@@ -70,7 +70,7 @@ KnobWidget::KnobWidget(const IRECT& bounds, Param* param, Type type, std::string
 float KnobWidget::Normalized() const {
     if (!mParam) return 0.f;
     const float n = mParam->ToNormalized(mParam->value);
-    return std::isfinite(n) ? Clamp(n, 0.f, 1.f) : (n > 0.f ? 1.f : 0.f);
+    return std::isfinite(n) ? Clamp(n, 0.f, 1.f) : 0.f;
 }
 
 bool KnobWidget::IsTwoState() const {

@@ -91,7 +91,7 @@ public:
 
 private:
     // Clamp(ToNormalized(value), 0, 1); a value that maps to no finite
-    // position counts as 0.
+    // position (NaN or infinite) counts as 0.
     float Normalized() const;
     bool IsTwoState() const;
     void ApplyDragDelta(float delta);

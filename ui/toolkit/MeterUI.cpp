@@ -34,7 +34,9 @@ void MeterUI::Draw(IGraphics& g) {
     mEverDrawn = true;
 
     g.FillRoundRect(look.bg, mRECT, UsableCorner(look.corner, mRECT));
-    const float pad = std::isfinite(look.pad) ? look.pad : 0.f;
+    // A pad beyond half the meter leaves no inner area, as half does.
+    const float pad = std::clamp(FiniteOr(look.pad, 0.f), -0.5f * std::min(mRECT.W(), mRECT.H()),
+                                 0.5f * std::min(mRECT.W(), mRECT.H()));
     const IRECT inner = mRECT.GetPadded(-pad);
     const float w = inner.W(), h = inner.H();
     const bool vertical = mOrientation < 0 ? h > w : mOrientation == 1;

@@ -29,3 +29,10 @@ inline float UsableCorner(float corner, const iplug::igraphics::IRECT& box) {
     if (std::isinf(corner)) return corner > 0 ? 0.5f * std::min(box.W(), box.H()) : 0.f;
     return corner;
 }
+
+// A theme stroke or band width: 0 (none) unless above 0, and at most limit.
+// Wider than what it strokes looks the same as that wide, and the drawing
+// layer must never be handed a stroke of astronomic width.
+inline float UsableWidth(float width, float limit) {
+    return width > 0.f ? std::min(width, limit) : 0.f;
+}

@@ -2,13 +2,20 @@
 
 #include "tests/support/TempDir.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sndfile.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -199,6 +206,7 @@ TEST(RenderCommand, BadInputFailsWithOneLineAndLeavesNoOutput) {
         {"bad block", "--block 0 good.wav out.wav", "--block"},
         {"unknown option", "--loud good.wav out.wav", "unknown option"},
         {"unsupported output", "good.wav out.mp3", "unsupported output format"},
+        {"folder as output", "good.wav folder", "is a folder; name the output file"},
         {"no output folder", "good.wav nowhere/out.wav", "no folder"},
         {"overwrite input", "good.wav ./good.wav", "overwrite the input"},
         {"too many names", "good.wav out.wav extra.wav", "too many file names"},
@@ -222,6 +230,58 @@ TEST(RenderCommand, BadInputFailsWithOneLineAndLeavesNoOutput) {
         EXPECT_EQ(dir.Get("good.wav"), good) << c.name;
         for (const auto& e : std::filesystem::directory_iterator(dir.path()))
             EXPECT_EQ(e.path().filename().string().find("partial"), std::string::npos) << c.name;
+    }
+}
+
+// The partial output file's name in `dir`, or "" while there is none.
+std::string PartialFile(const TempDir& dir) {
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+        const std::string name = e.path().filename().string();
+        if (name.find(".partial-") != std::string::npos) return name;
+    }
+    return "";
+}
+
+TEST(RenderCommand, AStopSignalRemovesThePartialOutputAndExitsWithItsStatus) {
+    TempDir dir;
+    // Twenty seconds one frame per call: long enough to be stopped midway.
+    WriteSine(dir.Sub("long.wav"), 1, 48000, 20 * 48000, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        const std::string in = dir.Sub("long.wav"), out = dir.Sub("out.wav");
+        const char* argv[] = {ORVAT_RENDER_EXE, "--block", "1", in.c_str(), out.c_str(), nullptr};
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 1, dir.Sub("out.txt").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&files, 2, dir.Sub("err.txt").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        // Whatever this test runs under, the program gets the signals' defaults.
+        posix_spawnattr_t attr;
+        posix_spawnattr_init(&attr);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        for (const int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&defaults, s);
+        posix_spawnattr_setsigdefault(&attr, &defaults);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+        pid_t pid = 0;
+        ASSERT_EQ(
+            posix_spawn(&pid, ORVAT_RENDER_EXE, &files, &attr, const_cast<char**>(argv), environ),
+            0);
+        posix_spawn_file_actions_destroy(&files);
+        posix_spawnattr_destroy(&attr);
+
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (PartialFile(dir).empty() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_NE(PartialFile(dir), "") << sig;
+        kill(pid, sig);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status)) << sig;
+        EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
+        EXPECT_EQ(PartialFile(dir), "") << sig;
+        EXPECT_FALSE(std::filesystem::exists(out)) << sig;
+        EXPECT_NE(dir.Get("err.txt").find("stopped"), std::string::npos) << dir.Get("err.txt");
     }
 }
 

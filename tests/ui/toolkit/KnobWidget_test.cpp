@@ -407,4 +407,28 @@ TEST(KnobFrames, IdleKnobsRedrawNothingAndHostJumpsGlide) {
     EXPECT_FALSE(scene.Frame());
 }
 
+// Values written around SetValue (a raw write, a broken state) may be NaN or
+// infinite: they count as 0, reach the layer as nothing non-finite and do not
+// keep the widget redrawing.
+TEST(KnobFrames, NonFiniteValuesCountAsZero) {
+    for (float bad : {NAN, INFINITY, -INFINITY}) {
+        ToolkitScene scene(1.f, Theme::Default, 100, 120);
+        Param& drive = scene.D().P(VuskFx::kDrive);
+        auto* k = scene.Attach(
+            new KnobWidget(IRECT(0, 0, 80, 100), &drive, KnobWidget::Knob, "knob", nullptr));
+        drive.value = bad;
+        scene.off.AdvanceTime(0.02);
+        scene.Frame();
+        scene.off.AdvanceTime(0.02);
+        EXPECT_FALSE(scene.Frame()) << bad;
+        EXPECT_EQ(k->mDisplayValue, 0.f) << bad;
+        scene.off.MouseDown(40, 50);
+        scene.off.AdvanceTime(0.02);
+        scene.off.MouseDrag(40, 40);
+        scene.off.MouseUp(40, 40);
+        EXPECT_TRUE(std::isfinite(drive.value)) << bad;
+        EXPECT_TRUE(std::isfinite(scene.D().lastSent)) << bad;
+    }
+}
+
 } // namespace

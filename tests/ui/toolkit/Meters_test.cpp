@@ -92,6 +92,26 @@ TEST(LevelMeterUI, RisesAtOnceFallsByTheElapsedFractionAndThenRests) {
     EXPECT_EQ(s.meter->mShown[1], 2.f);
 }
 
+TEST(LevelMeterUI, ARiseIsDrawnAsAFadeFromTheShownLevelOnce) {
+    LevelScene s(1.f, 0.25f);
+    s.levels[0] = 1.f;
+    s.scene.off.AdvanceTime(0.02);
+    s.scene.Frame();
+    // From √0.25 − 0.003 (37.8 px) in the on colour to 1 (76 px) in the
+    // background colour.
+    EXPECT_EQ(s.scene.At(36.5f, 2), kOn);
+    const IColor mid = s.scene.At(57, 2);
+    EXPECT_NEAR(mid.R, 128, 12);
+    EXPECT_NEAR(mid.B, 128, 12);
+    EXPECT_GT(s.scene.At(75.5f, 2).B, 240);
+    EXPECT_EQ(s.scene.At(36.5f, 10), kOn); // the other channel still at 0.25: 38 px
+    EXPECT_EQ(s.scene.At(39.5f, 10), kBg);
+    // The next drawing has the shown level at 1: a sharp edge at the end.
+    s.scene.off.AdvanceTime(0.02);
+    EXPECT_TRUE(s.scene.Frame());
+    EXPECT_EQ(s.scene.At(74.5f, 2), kOn);
+}
+
 TEST(LevelMeterUI, NonFiniteOrMissingLevelsCountAsSilence) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();

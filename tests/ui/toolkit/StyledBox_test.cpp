@@ -127,7 +127,8 @@ TEST(DrawStyledBox, HostileThemeNumbersDrawWithoutHangingOrOverflowing) {
     auto* after = scene.Attach(new StyledRect(IRECT(100, 20, 140, 60), "next", 0, 0));
     scene.D().LoadTheme("color_next_bg: #ff0000", false);
     scene.Frame();
-    EXPECT_EQ(scene.At(50, 40), IColor(255, 0x33, 0x66, 0x99));
+    // A border as wide as half the box or wider covers all of it.
+    EXPECT_EQ(scene.At(50, 40), IColor(255, 150, 150, 150));
     EXPECT_EQ(scene.At(120, 40), IColor(255, 255, 0, 0)); // the next control still draws
     (void)after;
 }

@@ -7,17 +7,21 @@
 //  - BuildEditorSheet: an editor-like page of panels, labels, cards, buttons,
 //    meters, grid, connectors and overlays, laid out as the editor does, for
 //    frame costs and the idle-frame check.
-// Widgets of the other toolkit folders join both through AddKnobFamily and
-// AddMapFamily below as they land.
+// Widgets still to come (the dual filter editor, the design map) join both
+// through AddFilterEditor and AddMapFamily below.
 
 #include "resources/EmbeddedResourceLoading.h"
 #include "tests/ui/toolkit/ToolkitFixture.h"
+#include "tests/ui/toolkit/designmap/DesignMapFixtures.h"
 #include "ui/toolkit/CatOverlay.h"
 #include "ui/toolkit/ConnectorUI.h"
 #include "ui/toolkit/DesignCard.h"
+#include "ui/toolkit/DirDropDown.h"
 #include "ui/toolkit/GridUI.h"
+#include "ui/toolkit/KnobWidget.h"
 #include "ui/toolkit/LevelMeterUI.h"
 #include "ui/toolkit/MeterUI.h"
+#include "ui/toolkit/NodeCanvas.h"
 #include "ui/toolkit/OnButton.h"
 #include "ui/toolkit/StyledLabel.h"
 #include "ui/toolkit/StyledRect.h"
@@ -84,11 +88,65 @@ struct SheetIcons {
           exit(LoadEmbeddedSVG(g, gEmbeddedResources[kResIconExit])) {}
 };
 
-// Knobs, drop-downs and the dual filter editor of the sheet, in the area
-// given: the widgets of the toolkit's second folder of controls.
-inline void AddKnobFamily(ToolkitScene&, const IRECT&) {}
-// The design map with its relief.
-inline void AddMapFamily(ToolkitScene&, const IRECT&) {}
+// The dual filter editor in its states (defaults, crossed, hovered).
+inline void AddFilterEditor(ToolkitScene&, const IRECT&) {}
+// The design map with its relief: 12 designs, the whole map square in view,
+// the marker on one of them. The editor's maps are hidden on its main page,
+// so an empty rectangle adds none.
+inline void AddMapFamily(ToolkitScene& s, const IRECT& r) {
+    if (r.Empty()) return;
+    auto* map = s.Attach(new NodeCanvas(r));
+    map->mStyleKey = "mapAmp";
+    map->SetNodes(RandomDesigns(12, 11, 21u));
+    map->mScale = std::min(r.W(), r.H());
+    map->mView = IVec2(0.5f - r.W() / 2.f / map->mScale, 0.5f - r.H() / 2.f / map->mScale);
+    map->SelectNode(3, false);
+}
+
+// Knobs of the three types and their states, and drop-downs, in the area
+// whose top-left corner is given.
+inline void AddKnobFamily(ToolkitScene& s, float x0, float y0) {
+    RecordingDelegate& d = s.D();
+    auto at = [x0, y0](float l, float t, float r, float b) {
+        return IRECT(x0 + l, y0 + t, x0 + r, y0 + b);
+    };
+    auto knob = [&](const IRECT& r, VuskFx::EParam p, KnobWidget::Type type, const char* key) {
+        return s.Attach(new KnobWidget(r, &d.P(p), type, key, nullptr));
+    };
+    // Knob: plain, bipolar at its centre, marked below the value, dragging
+    // (the value replaces the label), accent colour; too low for a knob.
+    knob(at(0, 0, 50, 66), VuskFx::kDrive, KnobWidget::Knob, "knob");
+    knob(at(52, 0, 102, 66), VuskFx::kBias, KnobWidget::Knob, "knob")->mAccentKey =
+        "highlightFilter";
+    auto* marked = knob(at(104, 0, 154, 66), VuskFx::kAmpAmount, KnobWidget::Knob, "knob");
+    marked->mMark = 0.3f;
+    marked->mAccentKey = "highlightAmp";
+    auto* dragging = knob(at(156, 0, 206, 66), VuskFx::kLowCutoff, KnobWidget::Knob, "knob");
+    dragging->mDragging = true;
+    auto* unipolar = knob(at(208, 0, 258, 66), VuskFx::kBalance, KnobWidget::Knob, "knob");
+    unipolar->mBipolarDisplay = false;
+    knob(at(0, 70, 60, 90), VuskFx::kFold, KnobWidget::Knob, "knob"); // label only
+    // Number boxes: a value, a two-state value, hovered.
+    knob(at(64, 70, 124, 90), VuskFx::kHighCutoff, KnobWidget::NumBox, "numbox");
+    knob(at(128, 70, 188, 90), VuskFx::kChannelMode, KnobWidget::NumBox, "numbox");
+    auto* hovered = knob(at(192, 70, 252, 90), VuskFx::kWetMix, KnobWidget::NumBox, "numbox");
+    hovered->mMouseIsOver = true;
+    // Rows of the designer panels, on a designer's dark card.
+    s.Attach(new Backdrop(at(0, 92, 252, 112), IColor(255, 68, 68, 68)));
+    knob(at(0, 94, 124, 110), VuskFx::kEmphasisCenter, KnobWidget::RowValueRight, "designParam");
+    knob(at(128, 94, 252, 110), VuskFx::kSmoothing, KnobWidget::RowValueRight, "designParam");
+    // Drop-downs: plain, modified, an arrow held, no arrows.
+    const char* names[4] = {"Factory/Warm Stack", "User/Very Long Preset Name That Is Clipped",
+                            "Amps/Tweed", "Theme/Default"};
+    for (int i = 0; i < 4; ++i) {
+        auto* dd = s.Attach(new DirDropDown(
+            at(i % 2 * 128.f, 114 + i / 2 * 24.f, i % 2 * 128.f + 124, 134 + i / 2 * 24.f),
+            "preset", nullptr, i == 3 ? DirDropDown::None : DirDropDown::Sides));
+        dd->SetCurrentName(names[i]);
+        dd->mModified = i == 1;
+        if (i == 2) dd->mPressedArrow = 1;
+    }
+}
 
 // One column of the contact sheet at x0: every widget of this folder.
 inline void AddSheetColumn(ToolkitScene& s, float x0, SheetLevels& lv, int column) {
@@ -202,15 +260,17 @@ inline void AddSheetColumn(ToolkitScene& s, float x0, SheetLevels& lv, int colum
     auto* vmeter = s.Attach(new MeterUI(at(250, 400, 262, 460), "amp_meter"));
     vmeter->mValues[0] = 0.7f;
 
-    caption(470, "GridUI designGrid");
     auto* grid = s.Attach(new GridUI(IRECT()));
     grid->mStyleKey = "designGrid";
     grid->AddLine({x0 + 20, 490, 72}, true);
     grid->AddLine({x0 + 24, 490, 72}, true);
     grid->AddLine({x0 + 40, 520, 120}, false);
 
-    AddKnobFamily(s, at(180, 480, 440, 640));
-    AddMapFamily(s, at(10, 660, 440, 900));
+    caption(470, "GridUI designGrid; KnobWidget Knob, NumBox, RowValueRight; DirDropDown");
+    AddKnobFamily(s, x0 + 180, 490);
+    caption(660, "DualFilterUI; NodeCanvas");
+    AddFilterEditor(s, at(10, 680, 440, 760));
+    AddMapFamily(s, at(10, 770, 440, 910));
 }
 
 // The grid's theme entries, which the default theme leaves out: shown on the
@@ -240,6 +300,7 @@ inline void BuildContactSheet(ToolkitScene& s, SheetLevels& lv) {
 
 struct EditorSheet {
     SheetLevels levels;
+    std::vector<KnobWidget*> knobs;
     std::vector<MeterUI*> meters;
     std::vector<LevelMeterUI*> levelMeters;
 };
@@ -310,7 +371,40 @@ inline void BuildEditorSheet(ToolkitScene& s, EditorSheet& sheet) {
     help->SetIgnoreMouse(true);
     help->Hide(true);
 
-    AddKnobFamily(s, IRECT(8, 370, 400, 480));
+    // Knobs as the editor has them: three main knobs on each section panel,
+    // designer rows and number boxes; the browsers of the top bar, the amp
+    // and speaker panels, the map page and the settings target.
+    int p = 0;
+    auto next = [&] { return static_cast<VuskFx::EParam>(p++ % 48); };
+    for (int i = 0; i < 4; ++i)
+        for (int k = 0; k < 3; ++k) {
+            const float x = 8 + i * 158.f + 8 + k * 46.f;
+            auto* knob = s.Attach(new KnobWidget(IRECT(x, 240, x + 44, 304), &d.P(next()),
+                                                 KnobWidget::Knob, "knob", nullptr));
+            knob->mAccentKey = keys[i];
+            sheet.knobs.push_back(knob);
+        }
+    for (int row = 0; row < 20; ++row) {
+        const float y = 168 + row * 13.f;
+        if (y + 12 > 486) break;
+        sheet.knobs.push_back(
+            s.Attach(new KnobWidget(IRECT(330, y, 480, y + 12), &d.P(next()),
+                                    KnobWidget::RowValueRight, "designParam", nullptr)));
+    }
+    for (int k = 0; k < 8; ++k) {
+        const float x = 490 + (k % 2) * 74.f, y = 168 + (k / 2) * 24.f;
+        sheet.knobs.push_back(s.Attach(new KnobWidget(IRECT(x, y, x + 70, y + 20), &d.P(next()),
+                                                      KnobWidget::NumBox, "numbox", nullptr)));
+    }
+    const IRECT browsers[5] = {IRECT(130, 8, 330, 32), IRECT(174, 290, 310, 306),
+                               IRECT(332, 290, 468, 306), IRECT(330, 140, 480, 160),
+                               IRECT(96, 8, 120, 32)};
+    for (int i = 0; i < 5; ++i) {
+        auto* dd = s.Attach(new DirDropDown(browsers[i], i == 0 ? "preset" : "subPreset", nullptr,
+                                            i == 4 ? DirDropDown::None : DirDropDown::Sides));
+        dd->SetCurrentName(i == 0 ? "Factory/Warm Stack" : "Tweed");
+    }
+    AddFilterEditor(s, IRECT(8, 370, 320, 442));
     AddMapFamily(s, IRECT());
 }
 
