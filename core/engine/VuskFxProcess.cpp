@@ -294,10 +294,12 @@ void VuskFx::ProcessStretch(float** in, float** out, int nChannels, int pos, int
     const float speakerTarget = mTargets[0][kSpeakerAmount];
     ST0[kSpeakerAmount] += (speakerTarget - ST0[kSpeakerAmount]) * b;
     if (speakerTarget > 1e-8f || ST0[kSpeakerAmount] > 1e-8f) {
-        for (int c = 0; c < nChannels; ++c) {
-            channels[c].cabinet.rate = a;
-            channels[c].cabinet.Process(work[c], work[c], n);
-        }
+        for (int c = 0; c < nChannels; ++c) channels[c].cabinet.rate = a;
+        if (nChannels == 2)
+            CabinetNetwork::ProcessPair(channels[0].cabinet, channels[1].cabinet, work[0], work[1],
+                                        n);
+        else
+            channels[0].cabinet.Process(work[0], work[0], n);
         FilterSection* speaker[3] = {&ch0.speakerLow, &ch0.speakerMid, &ch0.speakerHigh};
         FilterSection::ProcessChain(speaker, 3, work, nChannels, n);
     }
