@@ -7,8 +7,8 @@
 //  - BuildEditorSheet: an editor-like page of panels, labels, cards, buttons,
 //    meters, grid, connectors and overlays, laid out as the editor does, for
 //    frame costs and the idle-frame check.
-// The dual filter editor and the design map join both through
-// AddFilterEditor and AddMapFamily below.
+// The dual filter editor and the design map join both through AddFilterEditor
+// (AddFilterEditorStates on the sheet) and AddMapFamily below.
 
 #include "resources/EmbeddedResourceLoading.h"
 #include "tests/ui/toolkit/ToolkitFixture.h"
@@ -89,34 +89,45 @@ struct SheetIcons {
           exit(LoadEmbeddedSVG(g, gEmbeddedResources[kResIconExit])) {}
 };
 
-// The dual filter editor in its states across the area: at the defaults,
-// crossed (a low cut set above the high cut elsewhere), hovered with a handle
-// held. Each strip has cutoffs of its own; the first uses the scene's engine.
-inline void AddFilterEditor(ToolkitScene& s, const IRECT& area) {
-    if (area.Empty()) return;
-    static VuskFx engines[2];
-    Param* lows[3] = {&s.D().P(VuskFx::kLowCutoff), &engines[0].params[VuskFx::kLowCutoff],
-                      &engines[1].params[VuskFx::kLowCutoff]};
-    Param* highs[3] = {&s.D().P(VuskFx::kHighCutoff), &engines[0].params[VuskFx::kHighCutoff],
-                       &engines[1].params[VuskFx::kHighCutoff]};
-    lows[1]->SetValue(6000);
-    highs[1]->SetValue(400);
-    lows[2]->SetValue(120);
-    highs[2]->SetValue(9000);
-    // Two strips a row where the area is tall enough for more than one row.
-    const int n = area.H() > 150 ? 3 : 1;
-    const int perRow = n == 1 ? 1 : 2;
-    const float w = (area.W() - static_cast<float>(perRow - 1) * 8.f) / static_cast<float>(perRow);
-    const float h = n == 1 ? area.H() : (area.H() - 8.f) / 2.f;
-    for (int i = 0; i < n; ++i) {
-        const float l = area.L + static_cast<float>(i % perRow) * (w + 8.f);
-        const float t = area.T + static_cast<float>(i / perRow) * (h + 8.f);
-        auto* f =
-            s.Attach(new DualFilterUI(IRECT(l, t, l + w, t + h), "dragFilter", lows[i], highs[i]));
-        if (i == 2) {
-            f->mMouseIsOver = true;
-            f->mDragState = 2;
-        }
+// The dual filter editor on the scene's own cutoffs, as the editor places it.
+inline void AddFilterEditor(ToolkitScene& s, const IRECT& r) {
+    if (r.Empty()) return;
+    RecordingDelegate& d = s.D();
+    s.Attach(
+        new DualFilterUI(r, "dragFilter", &d.P(VuskFx::kLowCutoff), &d.P(VuskFx::kHighCutoff)));
+}
+
+// Cutoff Params of their own for the strips in fixed states: attached before
+// them, so the context destroys the strips first.
+class CutoffPair : public IControl {
+public:
+    CutoffPair(const Param& low, const Param& high, float nLow, float nHigh)
+        : IControl(IRECT()), params{low, high} {
+        for (Param& p : params) p.hostIndex = -1; // a picture edits no host parameter
+        params[0].SetNormalized(nLow);
+        params[1].SetNormalized(nHigh);
+    }
+    void Draw(IGraphics&) override {}
+    bool IsHit(float, float) const override { return false; }
+    Param params[2];
+};
+
+// The dual filter editor in its states, side by side in r: defaults, crossed
+// (low cutoff set above the high one), hovered with its handles shown.
+inline void AddFilterEditorStates(ToolkitScene& s, const IRECT& r) {
+    RecordingDelegate& d = s.D();
+    const float w = (r.W() - 10.f) / 3.f;
+    const struct {
+        float low, high;
+        bool hovered;
+    } states[] = {{0.f, 1.f, false}, {0.7f, 0.35f, false}, {0.25f, 0.7f, true}};
+    for (int i = 0; i < 3; ++i) {
+        auto* pair = s.Attach(new CutoffPair(d.P(VuskFx::kLowCutoff), d.P(VuskFx::kHighCutoff),
+                                             states[i].low, states[i].high));
+        const float x = r.L + static_cast<float>(i) * (w + 5.f);
+        auto* strip = s.Attach(new DualFilterUI(IRECT(x, r.T, x + w, r.B), "dragFilter",
+                                                &pair->params[0], &pair->params[1]));
+        strip->mMouseIsOver = states[i].hovered;
     }
 }
 // The design map with its relief: 12 designs, the whole map square in view,
@@ -297,9 +308,9 @@ inline void AddSheetColumn(ToolkitScene& s, float x0, SheetLevels& lv, int colum
 
     caption(470, "GridUI designGrid; KnobWidget Knob, NumBox, RowValueRight; DirDropDown");
     AddKnobFamily(s, x0 + 180, 490);
-    caption(660, "DualFilterUI; NodeCanvas");
-    AddFilterEditor(s, at(10, 680, 440, 832));
-    AddMapFamily(s, at(10, 842, 440, 992));
+    caption(660, "DualFilterUI defaults, crossed, hovered; NodeCanvas");
+    AddFilterEditorStates(s, at(10, 680, 440, 760));
+    AddMapFamily(s, at(10, 770, 440, 910));
 }
 
 // The grid's theme entries, which the default theme leaves out: shown on the
