@@ -146,6 +146,15 @@ void AmpState::Clear() noexcept {
     *this = AmpState{};
 }
 
+bool AmpState::IsFinite() const noexcept {
+    const float fields[] = {dcBlock, corrYU, powerU, envFast, envSlow,  prevU,
+                            slope,   dcOut,  meanU,  lowU,    powerDev, powerLow};
+    static_assert(sizeof fields == sizeof(AmpState), "every field is checked");
+    for (const float v : fields)
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
 float EvalAmpShaper(float x, float h, const float* stage) noexcept {
     ShapeLanes shape;
     MakeShapeLanes(Splat4(stage[kHardClip]), Splat4(stage[kFold]), Splat4(stage[kRectify]), shape);

@@ -28,6 +28,12 @@ void CabinetNetwork::ClearState() noexcept {
     writeIndex = 0;
 }
 
+bool CabinetNetwork::StateIsFinite() const noexcept {
+    for (const float v : lineLowpass)
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
 float ReadCubicBSpline(const float* ring, int mask, float pos) noexcept {
     const int i = FloorToInt(pos);
     const float t = pos - static_cast<float>(i);

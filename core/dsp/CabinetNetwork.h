@@ -35,6 +35,10 @@ struct CabinetNetwork {
     // Clears the rings, the line low-passes and the write position; the
     // parameters and their glide survive.
     void ClearState() noexcept;
+    // Whether the line low-passes hold numbers only. Every sample read from a
+    // ring passes through its line's low-pass, so a ring value that is not a
+    // number shows here at the latest one delay after it was written.
+    bool StateIsFinite() const noexcept;
     // [audio thread] n samples; in and out may be the same buffer. Without
     // rings (never initialised) the input passes unchanged.
     void Process(const float* in, float* out, int n) noexcept;

@@ -132,7 +132,7 @@ void VuskFx::DefineParams() {
     p[kHighCutoff].displayFunc = gFrequencyFormatter;
     p[kEmphasisCenter].displayFunc = gFrequencyFormatter;
     p[kSmoothing].displayFunc = FormatMilliseconds;
-    p[kBalance].displayFunc = FormatBalance{this};
+    p[kBalance].displayFunc = FormatBalance{&p[kChannelMode]};
     p[kChannelMode].SetValueNames(kChannelModeNames, 2);
     p[kAmpAmount].AddDetent(1.0f);
     p[kSpeakerAmount].AddDetent(1.0f);

@@ -16,11 +16,10 @@ namespace {
 
 constexpr int32_t kInitMarker = 12345;
 
+// The input through the guard, unprocessed (in and out may be the same).
 void CopyChannels(float** in, float** out, int nChannels, int nFrames) noexcept {
     if (nFrames < 1) return;
-    for (int c = 0; c < nChannels; ++c)
-        if (in[c] != out[c])
-            std::memmove(out[c], in[c], sizeof(float) * static_cast<size_t>(nFrames));
+    for (int c = 0; c < nChannels; ++c) GuardInput(in[c], out[c], nFrames);
 }
 
 // Per sample: current += (target − current)·a, then (ch0, ch1) through it.
@@ -211,7 +210,8 @@ void VuskFx::ProcessStretch(float** in, float** out, int nChannels, int pos, int
     float* dest[2];
     float* work[2] = {mWork[0], mWork[1]};
     for (int c = 0; c < nChannels; ++c) {
-        dry[c] = in[c] + pos;
+        dry[c] = mDry[c];
+        GuardInput(in[c] + pos, dry[c], n);
         dest[c] = out[c] + pos;
         std::memcpy(work[c], dry[c], sizeof(float) * static_cast<size_t>(n));
     }
@@ -333,6 +333,7 @@ void VuskFx::ProcessStretch(float** in, float** out, int nChannels, int pos, int
     }
     ST0[kWetMix] = w;
 
+    ClearNonFiniteStages();
     jumpToTargets = 0;
     noSmoothing = 0;
 }

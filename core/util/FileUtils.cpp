@@ -4,9 +4,10 @@
 #include "platform/file/PlatformPath.h"
 
 #include <algorithm>
-#include <climits>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <unordered_set>
 
 namespace {
 
@@ -14,9 +15,52 @@ char AsciiUpper(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// Whether the folder dir + child (a relative path ending in '/') is the same
-// folder as one the scan is already inside: a link back up the tree would
-// otherwise make the walk multiply at every level.
+// The folders that a recursive scan is inside, from its start folder down. A
+// folder met again on that path (a link back up the tree) would make the walk
+// repeat itself at every level, so it is not entered; one identity query per
+// folder keeps a deep tree as cheap as a flat one.
+class ScanPath {
+public:
+    // Enters the folder unless it is already on the path or cannot be identified.
+    bool Enter(const std::string& folder) {
+        FileIdentity id;
+        if (!GetFileIdentity(folder.c_str(), &id)) return false;
+        if (!mInside.insert(id).second) return false;
+        mPath.push_back(id);
+        return true;
+    }
+    void Leave() {
+        mInside.erase(mPath.back());
+        mPath.pop_back();
+    }
+
+private:
+    struct Hash {
+        size_t operator()(const FileIdentity& id) const {
+            return std::hash<uint64_t>()(id.index * 0x9E3779B97F4A7C15ull ^ id.device);
+        }
+    };
+    std::unordered_set<FileIdentity, Hash> mInside;
+    std::vector<FileIdentity> mPath;
+};
+
+void ScanLevel(const std::string& dir, std::vector<std::string>& out, const DirScanOptions& options,
+               const std::string& prefix, ScanPath& path) {
+    if (!path.Enter(dir + prefix)) return;
+    WDL_DirScan scan;
+    for (int more = scan.First((dir + prefix).c_str()); more == 0; more = scan.Next()) {
+        const std::string name = scan.GetCurrentFN();
+        if (name.empty() || name[0] == '.') continue;
+        if (scan.GetCurrentIsRegularFile())
+            out.push_back(prefix + name);
+        else if (scan.GetCurrentIsDirectory() && options.depth > 0)
+            ScanLevel(dir, out, options.Descend(), prefix + name + "/", path);
+    }
+    path.Leave();
+}
+
+} // namespace
+
 bool LeadsBackUp(const std::string& dir, const std::string& child) {
     std::error_code ec;
     const std::filesystem::path target =
@@ -31,8 +75,6 @@ bool LeadsBackUp(const std::string& dir, const std::string& child) {
     }
 }
 
-} // namespace
-
 bool FileExists(std::string path) {
     WDL_FileRead file(path.c_str());
     return file.IsOpen();
@@ -42,7 +84,7 @@ std::vector<char> ReadFileBytes(const char* path) {
     WDL_FileRead file(path, 1, 8192, 4, 0, 0);
     if (!file.IsOpen()) return {};
     const int64_t size = file.GetSize();
-    if (size <= 0 || size > INT_MAX) return {};
+    if (size <= 0 || size > kMaxWholeFileBytes) return {};
     std::vector<char> bytes(static_cast<size_t>(size), 0);
     file.Read(bytes.data(), static_cast<int>(size));
     return bytes;
@@ -86,6 +128,7 @@ std::vector<DirEntry> ListDirectory(std::string dir, DirScanOptions options) {
     WDL_DirScan scan;
     for (int more = scan.First(dir.c_str()); more == 0; more = scan.Next()) {
         DirEntry entry{scan.GetCurrentFN(), scan.GetCurrentIsDirectory()};
+        if (!entry.isDir && !scan.GetCurrentIsRegularFile()) continue;
         if (options.skipDotNames && !entry.name.empty() && entry.name[0] == '.') continue;
         entries.push_back(std::move(entry));
     }
@@ -102,15 +145,8 @@ std::vector<std::string> ScanDirectoryRecursive(std::string dir, DirScanOptions 
 
 void ScanDirectoryLevel(std::string dir, std::vector<std::string>& out, DirScanOptions options,
                         std::string prefix) {
-    WDL_DirScan scan;
-    for (int more = scan.First((dir + prefix).c_str()); more == 0; more = scan.Next()) {
-        const std::string name = scan.GetCurrentFN();
-        if (name.empty() || name[0] == '.') continue;
-        if (!scan.GetCurrentIsDirectory())
-            out.push_back(prefix + name);
-        else if (options.depth > 0 && !LeadsBackUp(dir, prefix + name + "/"))
-            ScanDirectoryLevel(dir, out, options.Descend(), prefix + name + "/");
-    }
+    ScanPath path;
+    ScanLevel(dir, out, options, prefix, path);
 }
 
 bool DirEntryLessNoCase(const DirEntry& a, const DirEntry& b) {

@@ -1,10 +1,19 @@
 #pragma once
 // Whole-file reading and writing, and folder listings. Synchronous, on the
 // calling thread; callers use them from the user-interface thread only.
-// Files are read and written whole and must stay below 2 GiB.
+// Files are read and written whole. Reading takes regular files only (a named
+// pipe, device or socket reads as missing and is never waited on) of at most
+// kMaxWholeFileBytes: presets, designs, themes and settings are small, and a
+// larger file is refused before anything of it is read.
 
 #include <string>
 #include <vector>
+
+#include <cstdint>
+
+// The largest file that the whole-file read takes: the largest state chunk
+// that the plug-in accepts from a host.
+constexpr int64_t kMaxWholeFileBytes = int64_t(64) << 20;
 
 struct DirScanOptions {
     int depth = 999;          // folder levels ScanDirectoryRecursive descends into
@@ -24,9 +33,10 @@ struct DirEntry {
     bool isDir = false;
 };
 
-// Whether the file can be opened for reading.
+// Whether the path names a regular file that can be opened for reading.
 bool FileExists(std::string path);
-// The whole file; empty when it cannot be opened (or is 2 GiB or more).
+// The whole file; empty when it cannot be opened, is no regular file or is
+// larger than kMaxWholeFileBytes.
 std::vector<char> ReadFileBytes(const char* path);
 // The same bytes as a string (NUL bytes kept); empty for a missing file.
 std::string ReadFileToString(std::string path);
@@ -41,10 +51,18 @@ bool WriteStringToFile(std::string content, std::string path);
 // Throws std::filesystem::filesystem_error when a folder cannot be created.
 void CreateParentDirectories(std::string path);
 
-// One level of `dir`, files and folders; empty when it cannot be scanned.
+// Whether the folder dir + child (child relative, ending in '/') is one of the
+// folders from dir down to it, that is dir itself or a folder on the way: a link
+// back up the tree, which would make a walk that follows it multiply at every
+// level. Also true when dir + child cannot be resolved (it cannot be walked).
+bool LeadsBackUp(const std::string& dir, const std::string& child);
+
+// One level of `dir`, regular files and folders (other entries, named pipes
+// say, are left out); empty when it cannot be scanned.
 std::vector<DirEntry> ListDirectory(std::string dir, DirScanOptions options = {});
-// Every file below `dir` as a relative path ("sub/name.ext"), depth first, in
-// the file system's order. Names beginning with '.' are never listed or entered.
+// Every regular file below `dir` as a relative path ("sub/name.ext"), depth
+// first, in the file system's order. Names beginning with '.' are never listed
+// or entered.
 std::vector<std::string> ScanDirectoryRecursive(std::string dir, DirScanOptions options = {});
 // One level of ScanDirectoryRecursive: scans dir + prefix, appending to `out`.
 void ScanDirectoryLevel(std::string dir, std::vector<std::string>& out, DirScanOptions options,

@@ -10,10 +10,24 @@ bool LoadKeyValueFile(const char* path, SettingsMap& map) {
     return true;
 }
 
+namespace {
+
+bool ReadsBack(const std::string& text) {
+    return !text.empty() && text.find('\n') == std::string::npos;
+}
+
+} // namespace
+
+bool IsStorableSetting(const std::string& key, const std::string& value) {
+    return ReadsBack(key) && ReadsBack(value) && key.find('\r') == std::string::npos &&
+           value.find('\r') == std::string::npos;
+}
+
 bool SaveKeyValueFile(const char* path, const SettingsMap& map) {
     if (!path) return false;
     std::string text;
     for (const auto& [key, value] : map) {
+        if (!ReadsBack(key) || !ReadsBack(value)) continue;
         text += key;
         text += '\n';
         text += value;

@@ -7,13 +7,17 @@
 namespace {
 
 uint32_t InitialSeed() {
-    return static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count() *
-                                 2654435761u);
+    return SeedFromClockCount(
+        static_cast<int64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
 }
 
 std::atomic<uint32_t> gRandState{InitialSeed()};
 
 } // namespace
+
+uint32_t SeedFromClockCount(int64_t count) {
+    return static_cast<uint32_t>(static_cast<uint64_t>(count) * 2654435761u);
+}
 
 int Rand() {
     // A linear congruential step taken atomically, so two threads never draw

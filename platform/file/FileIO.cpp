@@ -8,8 +8,11 @@
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
 #include <io.h>
+#include <sys/stat.h>
 #include <windows.h>
 #else
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -55,6 +58,22 @@ std::filesystem::path TempSibling(const std::filesystem::path& target) {
     return temp;
 }
 
+// The file that writing to `path` should replace: the end of its chain of
+// links (relative links resolved from the link's own folder), or `path`
+// itself when it is no link. Replacing the link instead would turn a linked
+// preset into a plain copy and leave the file it pointed to behind.
+std::filesystem::path FinalTarget(const std::filesystem::path& path) {
+    std::filesystem::path at = path;
+    for (int hops = 0; hops < 40; ++hops) { // the system's own limit on link chains
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(at, ec)) || ec) return at;
+        const std::filesystem::path next = std::filesystem::read_symlink(at, ec);
+        if (ec || next.empty()) return at;
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    return path; // a loop of links: the write fails at the open as it would without this
+}
+
 // Paths that cannot be converted (invalid UTF-8 on Windows) open nothing.
 bool ConvertPath(const char* path, std::filesystem::path& out) {
     if (!path || !*path) return false;
@@ -66,27 +85,48 @@ bool ConvertPath(const char* path, std::filesystem::path& out) {
     }
 }
 
+// Opens a regular file for reading, with its size; null for anything else.
+// The size comes from the open file itself, so it is the size of what is read.
+std::FILE* OpenRegularFile(const std::filesystem::path& path, int64_t* size) {
+#ifdef _WIN32
+    std::FILE* f = OpenFile(path, false, false);
+    if (!f) return nullptr;
+    struct _stat64 st {};
+    if (_fstat64(_fileno(f), &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG) {
+        std::fclose(f); // a device such as CON or NUL
+        return nullptr;
+    }
+    *size = st.st_size;
+    return f;
+#else
+    // Without O_NONBLOCK, opening a named pipe waits for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags != -1) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (!f) {
+        ::close(fd);
+        return nullptr;
+    }
+    *size = static_cast<int64_t>(st.st_size);
+    return f;
+#endif
+}
+
 } // namespace
 
 WDL_FileRead::WDL_FileRead(const char* path, int, int, int, unsigned int, unsigned int) {
     std::filesystem::path p;
     if (!ConvertPath(path, p)) return;
-    std::error_code ec;
-    if (std::filesystem::is_directory(p, ec)) return;
-    mFile = OpenFile(p, false, false);
-    if (!mFile) return;
-    if (std::fseek(mFile, 0, SEEK_END) == 0) {
-#ifdef _WIN32
-        mSize = _ftelli64(mFile);
-#else
-        mSize = ftello(mFile);
-#endif
-        std::fseek(mFile, 0, SEEK_SET);
-    }
-    if (mSize < 0) {
-        std::fclose(mFile);
-        mFile = nullptr;
-    }
+    int64_t size = -1;
+    mFile = OpenRegularFile(p, &size);
+    if (mFile) mSize = size;
 }
 
 WDL_FileRead::~WDL_FileRead() {
@@ -106,6 +146,7 @@ WDL_FileWrite::WDL_FileWrite(const char* path, int, int, int, int, bool append) 
         mFile = OpenFile(mTarget, true, true);
         return;
     }
+    mTarget = FinalTarget(mTarget);
     mTemp = TempSibling(mTarget);
     mFile = OpenFile(mTemp, true, false);
     if (!mFile) mTemp.clear();
@@ -135,6 +176,29 @@ bool WDL_FileWrite::Close() {
     }
     mTemp.clear();
     return ok;
+}
+
+bool GetFileIdentity(const char* path, FileIdentity* identity) {
+    std::filesystem::path p;
+    if (!identity || !ConvertPath(path, p)) return false;
+#ifdef _WIN32
+    // Backup semantics let a folder be opened; no access right is needed.
+    HANDLE h = CreateFileW(p.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool ok = GetFileInformationByHandle(h, &info) != 0;
+    CloseHandle(h);
+    if (!ok) return false;
+    identity->device = info.dwVolumeSerialNumber;
+    identity->index = (uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+#else
+    struct stat st {};
+    if (::stat(p.c_str(), &st) != 0) return false;
+    identity->device = static_cast<uint64_t>(st.st_dev);
+    identity->index = static_cast<uint64_t>(st.st_ino);
+#endif
+    return true;
 }
 
 WDL_DirScan::WDL_DirScan() = default;
@@ -168,6 +232,7 @@ void WDL_DirScan::Close() {
     mIt = {};
     mName.clear();
     mIsDir = false;
+    mIsFile = false;
 }
 
 bool WDL_DirScan::Load() {
@@ -175,5 +240,6 @@ bool WDL_DirScan::Load() {
     mName = platform::FromSystemPath(mIt->path().filename());
     std::error_code ec;
     mIsDir = mIt->is_directory(ec);
+    mIsFile = !mIsDir && mIt->is_regular_file(ec);
     return true;
 }

@@ -2,17 +2,24 @@
 // Whole-file reading and writing and one-level folder scanning, the file layer
 // under the core's file utilities. Paths are UTF-8 and may use '/' or '\\'.
 //
+// The reader opens regular files only: a named pipe, a device or a socket
+// could block the caller for ever or never end, so it reads as missing.
+//
 // The writer never writes into the target file itself: it writes a temporary
 // sibling and renames it over the target when closed, so an interrupted or
-// failed write leaves the old file as it was.
+// failed write leaves the old file as it was. When the path is a link (or a
+// chain of links), the file at its end is the target: the temporary file is
+// written beside that file and renamed over it, so the link stays a link.
 
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
-// [any thread] A file opened for reading. Buffering and asynchronous options
-// are accepted for the callers' sake; reads are plain buffered reads.
+// [any thread] A regular file opened for reading; anything else (a folder, a
+// named pipe, a device) does not open, and opening never waits. Buffering and
+// asynchronous options are accepted for the callers' sake; reads are plain
+// buffered reads.
 class WDL_FileRead {
 public:
     explicit WDL_FileRead(const char* path, int allowAsync = 1, int bufferSize = 8192,
@@ -58,6 +65,19 @@ private:
     bool mFailed = false;
 };
 
+// The identity of a file or folder on this machine: two paths name the same
+// one exactly when device and index agree (a Linux inode; a Windows volume
+// serial number and file index).
+struct FileIdentity {
+    uint64_t device = 0;
+    uint64_t index = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// [any thread] The identity of what `path` names, links followed; false when
+// it cannot be found out (a missing path, no permission).
+bool GetFileIdentity(const char* path, FileIdentity* identity);
+
 // [any thread] Walks the entries of one folder, in the order the file system
 // gives them. "." and ".." are not reported.
 class WDL_DirScan {
@@ -74,13 +94,17 @@ public:
     int Next();
     void Close();
 
-    // The current entry's name (UTF-8, no folder part) and whether it is a folder.
+    // The current entry's name (UTF-8, no folder part), whether it is a folder
+    // and whether it is a regular file (links count as what they point to; an
+    // entry that is neither, a named pipe say, is no file to read).
     const char* GetCurrentFN() const { return mName.c_str(); }
     bool GetCurrentIsDirectory() const { return mIsDir; }
+    bool GetCurrentIsRegularFile() const { return mIsFile; }
 
 private:
     bool Load();
     std::filesystem::directory_iterator mIt;
     std::string mName;
     bool mIsDir = false;
+    bool mIsFile = false;
 };

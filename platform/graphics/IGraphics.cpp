@@ -178,11 +178,12 @@ void IGraphics::CollectDirty(std::vector<IRECT>& region) {
 
 bool IGraphics::RunFrame() {
     if (mTickFunc) mTickFunc();
-    std::vector<IRECT> region;
-    CollectDirty(region);
-    mLastRegion = region;
-    if (region.empty()) return false;
-    DrawControls(region);
+    // The region's buffer is kept from frame to frame: a frame allocates nothing.
+    mFrameRegion.clear();
+    CollectDirty(mFrameRegion);
+    mLastRegion = mFrameRegion;
+    if (mFrameRegion.empty()) return false;
+    DrawControls(mFrameRegion);
     return true;
 }
 
@@ -261,6 +262,7 @@ void IGraphics::OnMouseDown(float wx, float wy, const IMouseMod& mod) {
     mMouseX = mMouseDownX = x;
     mMouseY = mMouseDownY = y;
     mMouseDown = true;
+    ++mMouseDownCount;
     IControl* c = GetControl(HitTest(x, y));
     mCapture = c;
     if (!c) {
@@ -375,7 +377,14 @@ void IGraphics::CompleteTextEntry(const char* str) {
     if (!c) return;
     mTextEntryControl = nullptr;
     mPresenter->RemoveTextEntry();
+    // A typed value is an edit of its own, outside any mouse gesture: the host
+    // records it (touch and latch automation) only between begin and end.
+    const int paramIdx = c->GetParamIdx();
+    // Inside a press on the same parameter the press's own gesture covers it.
+    const bool linked = paramIdx > kNoParameter && mDelegate && paramIdx != mGestureParam;
+    if (linked) mDelegate->BeginInformHostOfParamChangeFromUI(paramIdx);
     c->OnTextEntryCompletion(str ? str : "", mTextEntryValIdx);
+    if (linked) mDelegate->EndInformHostOfParamChangeFromUI(paramIdx);
 }
 
 void IGraphics::CancelTextEntry() {

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 namespace iplug::igraphics {
 
@@ -18,8 +20,9 @@ double ToRadians(float degrees) {
 }
 
 void AppendRoundRect(cairo_t* cr, const IRECT& r, float radius) {
+    if (!Finite(r) || std::isnan(radius)) return;
     const double rad = std::min<double>(radius, 0.5 * std::min(r.W(), r.H()));
-    if (rad <= 0.0) {
+    if (!(rad > 0.0)) {
         cairo_rectangle(cr, r.L, r.T, r.W(), r.H());
         return;
     }
@@ -55,6 +58,23 @@ void ClipKeepingPath(cairo_t* cr, const IRECT& r) {
     cairo_new_path(cr);
     cairo_rectangle(cr, r.L, r.T, r.W(), r.H());
     cairo_clip(cr);
+}
+
+bool FinitePattern(const IPattern& p) {
+    for (const IColorStop& s : p.mStops)
+        if (!std::isfinite(s.mOffset)) return false;
+    return p.mType == EPatternType::Solid ||
+           Finite({p.mX1, p.mY1, p.mX2, p.mY2, p.mCX, p.mCY, p.mRadius});
+}
+
+bool FiniteStroke(const IStrokeOptions& o) {
+    if (!Finite({o.mMiterLimit, o.mDashOffset})) return false;
+    double total = 0;
+    for (float d : o.mDash) {
+        if (!std::isfinite(d) || d < 0.f) return false;
+        total += d;
+    }
+    return o.mDash.empty() || total > 0; // Cairo rejects an all-zero dash
 }
 
 void SetSourcePattern(cairo_t* cr, const IPattern& pattern, float weight) {
@@ -117,6 +137,71 @@ bool VisibleGradientBand(const IPattern& p, cairo_operator_t op, IRECT& band) {
     return true;
 }
 
+// Destination-out of a solid colour over a pixel-aligned rectangle, rounded
+// down: every channel becomes floor(c·(255 − α)/255), so each non-zero one
+// loses at least a unit. Cairo rounds to nearest, which stalls a repeated
+// small erase (a persistence fade) at a faint haze that never goes. False
+// (and nothing done) when the target, the transform or the clip is not the
+// plain case; Cairo then draws it.
+bool EraseRectRoundingDown(cairo_t* cr, const IRECT& r, const IColor& color, float weight) {
+    cairo_surface_t* target = cairo_get_target(cr);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32)
+        return false;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xy != 0.0 || m.yx != 0.0 || m.xx <= 0.0 || m.yy <= 0.0) return false;
+    auto whole = [](double v, double& out) {
+        out = std::round(v);
+        return std::isfinite(v) && std::fabs(v - out) < 1e-3;
+    };
+    double x0, y0, x1, y1;
+    if (!whole(m.xx * r.L + m.x0, x0) || !whole(m.yy * r.T + m.y0, y0) ||
+        !whole(m.xx * r.R + m.x0, x1) || !whole(m.yy * r.B + m.y0, y1))
+        return false;
+    // The clip must be whole-pixel rectangles; then the fill is their union with r.
+    cairo_rectangle_list_t* clips = cairo_copy_clip_rectangle_list(cr);
+    bool plain = clips->status == CAIRO_STATUS_SUCCESS;
+    const int alpha = static_cast<int>(std::clamp(color.Clamped().A * weight, 0.f, 255.f));
+    const int keep = 255 - alpha;
+    const int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
+    for (int i = 0; plain && i < clips->num_rectangles; ++i) {
+        const cairo_rectangle_t& c = clips->rectangles[i];
+        double cl, ct, cr_, cb;
+        plain = whole(m.xx * c.x + m.x0, cl) && whole(m.yy * c.y + m.y0, ct) &&
+                whole(m.xx * (c.x + c.width) + m.x0, cr_) &&
+                whole(m.yy * (c.y + c.height) + m.y0, cb);
+    }
+    if (!plain) {
+        cairo_rectangle_list_destroy(clips);
+        return false;
+    }
+    cairo_surface_flush(target);
+    unsigned char* data = cairo_image_surface_get_data(target);
+    const int stride = cairo_image_surface_get_stride(target);
+    for (int i = 0; i < clips->num_rectangles; ++i) {
+        const cairo_rectangle_t& c = clips->rectangles[i];
+        const int l = std::max({int(x0), int(std::round(m.xx * c.x + m.x0)), 0});
+        const int t = std::max({int(y0), int(std::round(m.yy * c.y + m.y0)), 0});
+        const int rr = std::min({int(x1), int(std::round(m.xx * (c.x + c.width) + m.x0)), w});
+        const int b = std::min({int(y1), int(std::round(m.yy * (c.y + c.height) + m.y0)), h});
+        for (int y = t; y < b; ++y) {
+            auto* px = reinterpret_cast<std::uint32_t*>(data + std::ptrdiff_t(y) * stride);
+            for (int x = l; x < rr; ++x) {
+                const std::uint32_t v = px[x];
+                if (v == 0) continue;
+                std::uint32_t out = 0;
+                for (int shift = 0; shift < 32; shift += 8)
+                    out |= ((((v >> shift) & 0xffu) * std::uint32_t(keep)) / 255u) << shift;
+                px[x] = out;
+            }
+        }
+    }
+    cairo_rectangle_list_destroy(clips);
+    cairo_surface_mark_dirty(target);
+    return true;
+}
+
 cairo_line_cap_t ToCairo(ELineCap cap) {
     switch (cap) {
     case ELineCap::Round:
@@ -167,7 +252,8 @@ cairo_operator_t ToCairoOperator(const IBlend* blend) {
 }
 
 float BlendWeight(const IBlend* blend) {
-    return blend ? std::clamp(blend->mWeight, 0.f, 1.f) : 1.f;
+    if (!blend) return 1.f;
+    return std::isfinite(blend->mWeight) ? std::clamp(blend->mWeight, 0.f, 1.f) : 0.f;
 }
 
 void SetSourceColor(cairo_t* cr, const IColor& color, float weight) {
@@ -232,12 +318,54 @@ void IGraphics::Impl::ApplyBaseClip() {
     cairo_clip(cr);
 }
 
+void IGraphics::Impl::RecoverMainContext() {
+    if (cairo_status(mainCr) == CAIRO_STATUS_SUCCESS) return;
+    DestroyOpenLayers();
+    cairo_destroy(mainCr);
+    mainCr = cairo_create(surface);
+    cr = mainCr;
+}
+
 void IGraphics::Impl::SetBaseMatrix(float scale) {
     cairo_identity_matrix(cr);
     cairo_scale(cr, scale, scale);
 }
 
 // ---- frame drawing ----
+
+void IGraphics::MarkOccluded(const std::vector<IRECT>& region) {
+    mOccludedScratch.assign(mControls.size(), 0);
+    if (!mOcclusionSkip) return;
+    mOpaqueScratch.clear();
+    // From the top down: a control is occluded when each piece of the redrawn
+    // area (whole pixels) that it can touch (its rectangle grown to whole
+    // pixels, as its antialiased clip reaches) lies inside one opaque area
+    // above it. Opaque areas shrink to the pixels they cover wholly.
+    for (size_t i = mControls.size(); i-- > 0;) {
+        const IControl* c = mControls[i].get();
+        if (c->mHide) continue;
+        if (!mOpaqueScratch.empty()) {
+            const IRECT w = ToWindow(c->mRECT);
+            bool covered = true;
+            for (const IRECT& r : region) {
+                const IRECT piece = r.Intersect(w);
+                if (piece.Empty()) continue;
+                bool inside = false;
+                for (const IRECT& o : mOpaqueScratch) inside = inside || o.Contains(piece);
+                if (!inside) {
+                    covered = false;
+                    break;
+                }
+            }
+            mOccludedScratch[i] = covered ? 1 : 0;
+        }
+        const IRECT opaque = c->GetOpaqueRECT().Intersect(c->mRECT);
+        if (opaque.Empty()) continue;
+        const IRECT o = opaque.GetScaled(mScale); // ToWindow would grow it
+        const IRECT inner(std::ceil(o.L), std::ceil(o.T), std::floor(o.R), std::floor(o.B));
+        if (!inner.Empty()) mOpaqueScratch.push_back(inner);
+    }
+}
 
 void IGraphics::DrawControls(const std::vector<IRECT>& region) {
     Impl& d = *mImpl;
@@ -248,6 +376,7 @@ void IGraphics::DrawControls(const std::vector<IRECT>& region) {
     cairo_fill(cr);
     cairo_restore(cr);
 
+    MarkOccluded(region);
     d.region = &region;
     for (size_t i = 0; i < mControls.size(); ++i) {
         IControl* c = mControls[i].get();
@@ -259,6 +388,10 @@ void IGraphics::DrawControls(const std::vector<IRECT>& region) {
         bool touches = false;
         for (const IRECT& r : region) touches = touches || r.Intersects(w);
         if (!touches) continue;
+        if (mOccludedScratch[i]) {
+            c->mLastDrawnRECT = c->mRECT;
+            continue;
+        }
         cairo_save(cr);
         d.cr = cr;
         d.SetBaseMatrix(mScale);
@@ -269,8 +402,13 @@ void IGraphics::DrawControls(const std::vector<IRECT>& region) {
         cairo_new_path(cr);
         c->Draw(*this);
         d.DestroyOpenLayers(); // a Draw that forgot EndLayer
-        cairo_new_path(cr);
-        cairo_restore(cr);
+        if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
+            d.RecoverMainContext(); // no state to restore in the new context
+            cr = d.mainCr;
+        } else {
+            cairo_new_path(cr);
+            cairo_restore(cr);
+        }
         d.inControl = false;
         c->mLastDrawnRECT = c->mRECT;
     }
@@ -281,6 +419,11 @@ void IGraphics::DrawControls(const std::vector<IRECT>& region) {
 // ---- shapes ----
 
 void IGraphics::FillRect(const IColor& color, const IRECT& r, const IBlend* blend) {
+    if (blend && blend->mMethod == EBlend::DstOut &&
+        EraseRectRoundingDown(mImpl->cr, r, color, BlendWeight(blend))) {
+        PathClear();
+        return;
+    }
     PathClear();
     PathRect(r);
     PathFill(IPattern(color), IFillOptions(), blend);
@@ -350,10 +493,12 @@ void IGraphics::PathClear() {
     cairo_new_path(mImpl->cr);
 }
 void IGraphics::PathMoveTo(float x, float y) {
+    if (!Finite({x, y})) return;
     cairo_move_to(mImpl->cr, x, y);
 }
 
 void IGraphics::PathLineTo(float x, float y) {
+    if (!Finite({x, y})) return;
     cairo_t* cr = mImpl->cr;
     if (!cairo_has_current_point(cr))
         cairo_move_to(cr, x, y);
@@ -362,12 +507,14 @@ void IGraphics::PathLineTo(float x, float y) {
 }
 
 void IGraphics::PathCubicBezierTo(float c1x, float c1y, float c2x, float c2y, float x2, float y2) {
+    if (!Finite({c1x, c1y, c2x, c2y, x2, y2})) return;
     cairo_t* cr = mImpl->cr;
     if (!cairo_has_current_point(cr)) cairo_move_to(cr, c1x, c1y);
     cairo_curve_to(cr, c1x, c1y, c2x, c2y, x2, y2);
 }
 
 void IGraphics::PathQuadraticBezierTo(float cx, float cy, float x2, float y2) {
+    if (!Finite({cx, cy, x2, y2})) return;
     cairo_t* cr = mImpl->cr;
     double x0 = cx, y0 = cy;
     if (cairo_has_current_point(cr))
@@ -383,6 +530,7 @@ void IGraphics::PathClose() {
 }
 
 void IGraphics::PathRect(const IRECT& r) {
+    if (!Finite(r)) return;
     cairo_rectangle(mImpl->cr, r.L, r.T, r.W(), r.H());
 }
 
@@ -391,6 +539,7 @@ void IGraphics::PathRoundRect(const IRECT& r, float cornerRadius) {
 }
 
 void IGraphics::PathCircle(float cx, float cy, float r) {
+    if (!Finite({cx, cy, r}) || r > kMaxArcRadius) return;
     cairo_t* cr = mImpl->cr;
     cairo_new_sub_path(cr);
     cairo_arc(cr, cx, cy, std::max(r, 0.f), 0.0, 2.0 * kPi);
@@ -398,7 +547,10 @@ void IGraphics::PathCircle(float cx, float cy, float r) {
 }
 
 void IGraphics::PathArc(float cx, float cy, float r, float a1, float a2) {
+    if (!Finite({cx, cy, r, a1, a2}) || r > kMaxArcRadius) return;
     cairo_t* cr = mImpl->cr;
+    // More than one turn draws the same circle; Cairo would walk every turn.
+    a2 = std::clamp(a2, a1 - 360.f, a1 + 360.f);
     if (a2 >= a1)
         cairo_arc(cr, cx, cy, std::max(r, 0.f), ToRadians(a1), ToRadians(a2));
     else
@@ -408,6 +560,10 @@ void IGraphics::PathArc(float cx, float cy, float r, float a1, float a2) {
 void IGraphics::PathFill(const IPattern& pattern, const IFillOptions& options,
                          const IBlend* blend) {
     cairo_t* cr = mImpl->cr;
+    if (!FinitePattern(pattern)) {
+        if (!options.mPreserve) cairo_new_path(cr);
+        return;
+    }
     SetSourcePattern(cr, pattern, BlendWeight(blend));
     cairo_set_operator(cr, ToCairoOperator(blend));
     cairo_set_fill_rule(cr, options.mFillRule == EFillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD
@@ -426,9 +582,13 @@ void IGraphics::PathFill(const IPattern& pattern, const IFillOptions& options,
 void IGraphics::PathStroke(const IPattern& pattern, float thickness, const IStrokeOptions& options,
                            const IBlend* blend) {
     cairo_t* cr = mImpl->cr;
+    if (!FinitePattern(pattern) || !FiniteStroke(options) || !std::isfinite(thickness)) {
+        if (!options.mPreserve) cairo_new_path(cr);
+        return;
+    }
     SetSourcePattern(cr, pattern, BlendWeight(blend));
     cairo_set_operator(cr, ToCairoOperator(blend));
-    cairo_set_line_width(cr, std::max(thickness, 0.f));
+    cairo_set_line_width(cr, std::clamp(thickness, 0.f, kMaxStrokeWidth));
     cairo_set_line_cap(cr, ToCairo(options.mCapOption));
     cairo_set_line_join(cr, ToCairo(options.mJoinOption));
     cairo_set_miter_limit(cr, options.mMiterLimit);
@@ -454,7 +614,7 @@ void IGraphics::PathClipRegion(const IRECT& r) {
     KeptPath kept(d.cr);
     cairo_new_path(d.cr);
     d.ApplyBaseClip();
-    if (r.Empty()) {
+    if (r.Empty() || !Finite(r)) {
         // Nothing may show: clip to an empty path.
         cairo_new_path(d.cr);
         cairo_clip(d.cr);
@@ -500,7 +660,8 @@ TextPlacement PlaceText(Font& font, const IText& text, const char* str, const IR
 
 void IGraphics::DrawText(const IText& text, const char* str, const IRECT& bounds,
                          const IBlend* blend) {
-    if (!str || !*str || text.mSize <= 0.f) return;
+    if (!str || !*str || !(text.mSize > 0.f) || !Finite(bounds) || !std::isfinite(text.mSize))
+        return;
     Impl& d = *mImpl;
     Font& font = d.fonts.Get(text.mFont);
     const TextPlacement p = PlaceText(font, text, str, bounds);

@@ -215,8 +215,8 @@ bool TextRunCache::Fill(cairo_t* cr, Font& font, const char* utf8, float size, d
     if (fx == kSubpixelSteps) fx = 0, ix += 1;
     if (fy == kSubpixelSteps) fy = 0, iy += 1;
 
-    std::string key;
-    key.reserve(48 + std::strlen(utf8));
+    std::string& key = mKey;
+    key.clear();
     key.append(reinterpret_cast<const char*>(&font), sizeof(Font*));
     key.append(reinterpret_cast<const char*>(&size), sizeof size);
     key.append(reinterpret_cast<const char*>(&k), sizeof k);

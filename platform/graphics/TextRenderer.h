@@ -89,6 +89,7 @@ private:
     Run* Find(const std::string& key);
     std::list<Run> mRuns; // most recent first
     std::unordered_map<std::string, std::list<Run>::iterator> mIndex;
+    std::string mKey; // the key of the run being looked up, reused so that a hit allocates nothing
     cairo_surface_t* mScratchSurface = nullptr;
     cairo_t* mScratch = nullptr;
 };

@@ -47,6 +47,9 @@ class VuskPlugin : public iplug::IPlugVST3, public StyleOwner, public Param::Lis
 public:
     static constexpr int kScopeRingLength = 16384;
     static constexpr int kEventCapacity = 10000;
+    static constexpr int kEditorWidth = 644;
+    static constexpr int kEditorHeight = 486;
+    static constexpr int kEditorFps = 60;
 
     explicit VuskPlugin(const InstanceInfo& info);
     ~VuskPlugin() override;
@@ -57,12 +60,14 @@ public:
     // the host parameter's current value at the offset (-1 becomes 0).
     // kReset and indices out of range are ignored.
     void OnParamChange(int paramIdx, EParamSource source, int sampleOffset) override;
-    // [ui thread] Refreshes the editor's knobs for the parameter; without an
-    // editor (this build has none yet) nothing happens.
+    // [ui thread] Host-side changes (kHost, kPresetRecall) highlight the
+    // editor's knobs of the parameter; the editor's own (kUI) do not.
     void OnParamChangeUI(int paramIdx, EParamSource source) override;
-    // [ui thread] Editor hooks. The editor comes with a later build: no
-    // graphics context is created, so hosts show no editor window. LayoutUI
-    // already switches audio capture on as the editor will need it.
+    // [ui thread] Editor hooks (plugin/shell/EditorFactory.h). CreateGraphics
+    // makes the 644 x 486 context at 60 fps, scaled by "ui_size_percent", when
+    // an editor factory is registered (otherwise null: no editor). LayoutUI
+    // resets the capture counters, switches capture on and attaches the
+    // factory's editor under tag 0.
     iplug::IGraphics* CreateGraphics() override;
     void LayoutUI(iplug::IGraphics* graphics) override;
     // [ui thread] Appends the state chunk. Always true.
@@ -97,13 +102,17 @@ public:
 
     // [ui thread] Design files of section 1 (Amp) or 2 (Speaker). With `out`
     // the file's stored plain values are copied there and nothing is applied.
+    // Applied values win over every event of their parameters queued before
+    // (a preset's, say): those are dropped, not applied at the next block.
     bool LoadDevicePreset(int device, std::string path, std::vector<float>* out);
     bool SaveDevicePreset(int device, std::string path);
     // [ui thread] Rebuilds the section's browser list from its folder.
     void ScanDevicePresets(int device);
 
     // [ui thread] User settings: GetSetting never changes the map; SetSetting
-    // stores the value and rewrites the whole settings file.
+    // stores the value and rewrites the whole settings file, unless key or
+    // value is empty or holds a line feed or carriage return: then nothing
+    // changes.
     std::string GetSetting(std::string key) const;
     void SetSetting(std::string key, std::string value);
     // [ui thread] The product-information text.
@@ -132,10 +141,18 @@ public:
     // Events of the coming block, in arrival order; owned by the audio thread.
     std::vector<ParamEvent> mParamEvents;
 
+    // [any thread] The engine parameter has just been written directly: the
+    // events of it queued so far are out of date and are dropped.
+    void SupersedeQueuedEvents(int param) noexcept;
+
 private:
     // [audio thread] Moves queued events into mParamEvents (as room allows)
     // and re-queues, at offset 0, the parameters whose events overflowed.
+    // Events older than a direct write of their parameter are left out.
     void DrainEvents() noexcept;
+    // [audio thread] Whether an event drained by the last DrainEvents (queue
+    // position `position`) is still to be applied.
+    bool IsCurrent(int param, size_t position) const noexcept;
     void SortEvents() noexcept;
     void CaptureBlock(std::vector<float>* rings, sample** channels, int nFrames) noexcept;
 
@@ -143,6 +160,10 @@ private:
     // Host parameters whose event found the queue full; their current value
     // is applied at the start of the next block instead.
     std::atomic<uint64_t> mOverflowedParams{0};
+    // Per engine parameter: the queue's appended count at its last direct
+    // write; queued events below it are out of date.
+    std::atomic<size_t> mDirectWriteMark[VuskFx::kNumParams] = {};
+    size_t mNewestDrained = 0;            // queue position of the last event drained (audio thread)
     std::vector<ParamEvent> mSortScratch; // merge sort room, never regrown
 };
 

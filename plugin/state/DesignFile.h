@@ -34,7 +34,8 @@ const DesignSection* GetDesignSection(int device);
 // The file bytes for the section's current plain values; empty for another device.
 std::vector<uint8_t> WriteDesignFile(int device, const VuskFx& fx);
 // The stored plain values of a design file's bytes, or false when the size,
-// the tag or the version is wrong (then `values` is untouched).
+// the tag or the version is wrong or a value is not finite (then `values` is
+// untouched).
 bool ReadDesignFile(int device, const char* data, int size, std::vector<float>& values);
 
 // One design of a browser list.
@@ -42,6 +43,8 @@ struct DevicePresetEntry {
     std::string name;          // file name without folder and extension, "init" or "random N"
     std::vector<float> values; // normalised, one per listed parameter
     float level = 0.0f;        // sum of the values, rescaled over the list to 0..1
+    std::string path; // file path below the scanned folder ("Sub/name.cab"); empty for "init"
+                      // and the random entries
 };
 
 // A section's browser list.

@@ -4,7 +4,7 @@
 // the colour arithmetic of the widgets' drawing. Colours are the graphics
 // layer's straight (not premultiplied) A, R, G, B channels of 0..255.
 
-#include "platform/graphics/IGraphicsStructs.h"
+#include "platform/graphics/types/IGraphicsTypes.h"
 
 #include <cstddef>
 #include <string>

@@ -34,7 +34,6 @@ struct DesignCase {
 };
 
 std::vector<DesignCase> Designs() {
-    const double bw = 0.70710678;
     return {
         {"butterworth low-pass",
          [](FilterSection& s, float f) { s.DesignRolloff(f, 0.70710678f, 0, 1, true); },
@@ -67,7 +66,6 @@ std::vector<DesignCase> Designs() {
          [](FilterSection& s, float f) { s.DesignPeak(f, 0.25f, 1.5f, 2, 0, true); },
          [](double w) { return 1.0 / PeakPrototype(w, 4, 1.5, 0.5); }},
     };
-    (void)bw;
 }
 
 // Corners as used by the chain at 48 kHz, and the frequencies around them.

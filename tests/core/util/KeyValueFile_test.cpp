@@ -38,6 +38,16 @@ TEST(KeyValueFile, PairsLinesAfterDroppingEmptyOnes) {
     }
 }
 
+TEST(KeyValueFile, EntriesThatCannotBeReadBackAreLeftOutOfTheFile) {
+    TempDir tmp;
+    const SettingsMap map{{"a", "1"}, {"b", "x\ny"}, {"c", ""}, {"d\ne", "2"}, {"z", "3"}};
+    ASSERT_TRUE(SaveKeyValueFile(tmp.Sub("s.dat").c_str(), map));
+    EXPECT_EQ(tmp.Get("s.dat"), "a\n1\nz\n3\n");
+    SettingsMap back;
+    LoadKeyValueFile(tmp.Sub("s.dat").c_str(), back);
+    EXPECT_EQ(back, (SettingsMap{{"a", "1"}, {"z", "3"}}));
+}
+
 TEST(KeyValueFile, MergesIntoTheMapAndToleratesAMissingFile) {
     TempDir tmp;
     tmp.Put("s.dat", "ui_theme\nDark.txt\n");

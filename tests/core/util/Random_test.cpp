@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 TEST(Random, StaysInRangeCoversItAndRepeatsAfterASeed) {
@@ -20,4 +22,21 @@ TEST(Random, StaysInRangeCoversItAndRepeatsAfterASeed) {
     EXPECT_GT(hi, kRandMax - 16);
     SeedRand(42);
     for (int expected : first) EXPECT_EQ(Rand(), expected);
+}
+
+// The load-time seed takes any clock count, however long the machine has run
+// (a signed product overflows here, which the sanitizer builds abort on).
+TEST(Random, SeedFromAnyClockCountWrapsModulo2To32) {
+    const struct {
+        int64_t count;
+        uint32_t seed;
+    } cases[] = {
+        {0, 0u},
+        {1, 2654435761u},
+        {5'000'000'000, 3682488832u},                       // five seconds in nanoseconds
+        {std::numeric_limits<int64_t>::max(), 1640531535u}, // 2^63 - 1
+        {-1, 1640531535u},                                  // 2^64 - 1
+        {std::numeric_limits<int64_t>::min(), 0u},          // 2^63
+    };
+    for (const auto& c : cases) EXPECT_EQ(SeedFromClockCount(c.count), c.seed) << c.count;
 }

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
 namespace orvat::test {
 namespace {
@@ -180,6 +182,64 @@ TEST(Drawing, DestinationOutFadesAPersistentLayer) {
     EXPECT_EQ(c->layersMade, 3);
 }
 
+// A small repeated erase (a persistence fade at 60 frames a second) empties
+// the layer in a bounded number of frames, at every scale and alpha: each
+// non-zero channel loses at least one unit a frame.
+TEST(Drawing, RepeatedSmallEraseEmptiesALayer) {
+    struct Case {
+        float scale;
+        int alpha, maxFrames;
+    } cases[] = {{1.f, 12, 64}, {2.f, 12, 64}, {1.f, 3, 256}, {1.f, 1, 256}};
+    for (const Case& k : cases) {
+        ILayerPtr layer;
+        OffscreenGraphics off(100, 100, k.scale);
+        int frame = 0;
+        off.Graphics().AttachControl(
+            new RecordingControl(IRECT(20, 20, 60, 60), [&](IGraphics& g, RecordingControl& c) {
+                if (frame == 0 || !g.CheckLayer(layer))
+                    g.StartLayer(&c, c.mRECT);
+                else
+                    g.ResumeLayer(layer);
+                const IBlend erase(EBlend::DstOut, 1);
+                g.FillRect(IColor(k.alpha, 0, 0, 0), c.mRECT, &erase);
+                if (frame == 0) g.FillRect(IColor(255, 200, 100, 50), IRECT(20, 20, 30, 60));
+                layer = g.EndLayer();
+                g.DrawLayer(layer);
+            }));
+        auto* control = off.Graphics().GetControl(0);
+        off.Frame();
+        const int px = int(25 * k.scale), py = int(30 * k.scale);
+        IColor last = off.Pixel(px, py);
+        ASSERT_EQ(last, IColor(255, 200, 100, 50));
+        for (frame = 1; frame <= k.maxFrames; ++frame) {
+            control->SetDirty(false);
+            off.Frame();
+            const IColor now = off.Pixel(px, py);
+            if (last.A > 0) {
+                ASSERT_LT(now.A, last.A) << "alpha " << k.alpha << " frame " << frame;
+            }
+            last = now;
+        }
+        EXPECT_EQ(last.A, 0) << "alpha " << k.alpha << " scale " << k.scale;
+    }
+}
+
+// One erase step of a known pixel, against the rounded-down product.
+TEST(Drawing, EraseRoundsEachChannelDown) {
+    Canvas c([](IGraphics& g, RecordingControl&) {
+        // 10 · 243/255 = 9.53: nearest would keep 10.
+        g.FillRect(IColor(10, 0, 0, 0), IRECT(0, 0, 50, 50));
+        const IBlend erase(EBlend::DstOut, 1);
+        g.FillRect(IColor(12, 0, 0, 0), IRECT(0, 0, 50, 50), &erase);
+        // Not pixel-aligned: Cairo's own coverage applies at the edge.
+        g.FillRect(IColor(255, 255, 255, 255), IRECT(60, 0, 100, 50));
+        g.FillRect(IColor(128, 0, 0, 0), IRECT(60.5f, 0, 100, 50), &erase);
+    });
+    EXPECT_EQ(c.At(10, 10).A, 9);
+    EXPECT_EQ(c.At(80, 10).A, 255 * 127 / 255);
+    EXPECT_NEAR(c.At(60, 10).A, 191, 2); // half covered
+}
+
 TEST(Drawing, LayersAndNanoVGCallsShareTheScaledTransform) {
     // At scale 2, a layer over (20, 20, 60, 60) holds an IGraphics fill and a
     // NanoVG fill; both land where they would without the layer.
@@ -227,6 +287,132 @@ TEST(Drawing, ArcAnglesStartUpAndRunClockwise) {
     EXPECT_GT(c.At(50 + 21, 50 - 21).A, 200); // at 45 degrees
     EXPECT_EQ(c.At(50 - 21, 50 - 21).A, 0);   // -45 degrees is not drawn
     EXPECT_EQ(c.At(50 + 21, 50 + 21).A, 0);   // 135 degrees is not drawn
+}
+
+TEST(Drawing, ArcSpanBeyondOneTurnIsOneCircle) {
+    Canvas c([](IGraphics& g, RecordingControl&) {
+        g.DrawArc(COLOR_RED, 50, 50, 30, 0, 1e7f, nullptr, 4);   // far beyond a turn
+        g.DrawArc(COLOR_BLUE, 50, 50, 10, 90, -990, nullptr, 4); // the other way
+    });
+    for (auto [x, y] : {std::pair{50, 20}, {80, 50}, {50, 80}, {20, 50}})
+        EXPECT_EQ(c.At(x, y), COLOR_RED) << x << "," << y;
+    for (auto [x, y] : {std::pair{50, 40}, {60, 50}, {50, 60}, {40, 50}})
+        EXPECT_EQ(c.At(x, y), COLOR_BLUE) << x << "," << y;
+}
+
+// Numbers that Cairo cannot take (a NaN angle aborted, infinite angles and
+// huge radii never returned) draw nothing, and the next control and the next
+// frame draw as usual.
+TEST(Drawing, NonFiniteNumbersDrawNothingAndLeaveTheContextUsable) {
+    const float inf = INFINITY, nan = NAN;
+    using Draw = std::function<void(IGraphics&)>;
+    const IColor k = COLOR_RED;
+    struct Case {
+        const char* what;
+        Draw draw;
+    } cases[] = {
+        {"arc NaN angle", [=](IGraphics& g) { g.DrawArc(k, 20, 20, 10, 0, nan, nullptr, 40); }},
+        {"arc infinite angle", [=](IGraphics& g) { g.DrawArc(k, 20, 20, 10, -inf, inf); }},
+        {"arc radius 1e30", [=](IGraphics& g) { g.DrawArc(k, 20, 20, 1e30f, 0, 90); }},
+        {"arc NaN centre", [=](IGraphics& g) { g.FillArc(k, nan, 20, 30, 0, 360); }},
+        {"circle infinite radius", [=](IGraphics& g) { g.FillCircle(k, 20, 20, inf); }},
+        {"circle NaN radius", [=](IGraphics& g) { g.DrawCircle(k, 20, 20, nan, nullptr, 40); }},
+        {"round rect infinite",
+         [=](IGraphics& g) {
+             g.FillRoundRect(k, {0, 0, inf, inf}, inf);
+         }},
+        {"round rect NaN corner",
+         [=](IGraphics& g) {
+             g.FillRoundRect(k, {0, 0, 40, 40}, nan);
+         }},
+        {"rect NaN edge",
+         [=](IGraphics& g) {
+             g.FillRect(k, {0, 0, nan, 40});
+         }},
+        {"line NaN end", [=](IGraphics& g) { g.DrawLine(k, 0, 20, nan, 20, nullptr, 40); }},
+        {"line infinite width", [=](IGraphics& g) { g.DrawLine(k, 0, 20, 40, 20, nullptr, inf); }},
+        {"bezier NaN control",
+         [=](IGraphics& g) {
+             g.PathMoveTo(0, 0);
+             g.PathCubicBezierTo(nan, 0, 40, 40, 0, 40);
+             g.PathFill(IPattern(k));
+         }},
+        {"gradient NaN end",
+         [=](IGraphics& g) {
+             g.PathRect({0, 0, 40, 40});
+             g.PathFill(IPattern::CreateLinearGradient(0, 0, 0, nan, {{k, 0.f}, {k, 1.f}}));
+         }},
+        {"negative dash",
+         [=](IGraphics& g) {
+             IStrokeOptions o;
+             o.mDash = {-1.f, 2.f};
+             g.PathRect({10, 10, 30, 30});
+             g.PathStroke(IPattern(k), 40, o);
+         }},
+        {"NaN blend weight",
+         [=](IGraphics& g) {
+             const IBlend b(EBlend::SrcOver, nan);
+             g.FillRect(k, {0, 0, 40, 40}, &b);
+         }},
+        {"text NaN size",
+         [=](IGraphics& g) {
+             g.DrawText(IText(nan, k), "8888", {0, 0, 40, 40});
+         }},
+        {"text infinite box",
+         [=](IGraphics& g) {
+             g.DrawText(IText(30, k), "88", {0, 0, inf, 40});
+         }},
+        {"clip NaN then fill",
+         [=](IGraphics& g) {
+             g.PathClipRegion({nan, 0, 40, 40});
+             g.FillRect(k, {0, 0, 40, 40});
+         }},
+        {"box gradient NaN",
+         [=](IGraphics& g) {
+             NVGcontext* vg = static_cast<NVGcontext*>(g.GetDrawContext());
+             nvgBeginPath(vg);
+             nvgRect(vg, 0, 0, 40, 40);
+             nvgFillPaint(vg, nvgBoxGradient(vg, 0, 0, nan, 40, 4, 8, nvgRGBA(255, 0, 0, 255),
+                                             nvgRGBA(255, 0, 0, 0)));
+             nvgFill(vg);
+         }},
+    };
+    for (const Case& k : cases) {
+        OffscreenGraphics off(100, 50, 2.f);
+        auto* bad = new RecordingControl(IRECT(0, 0, 40, 40),
+                                         [&](IGraphics& g, RecordingControl&) { k.draw(g); });
+        off.Graphics().AttachControl(bad);
+        off.Graphics().AttachControl(MakeFilled(IRECT(50, 0, 90, 40), COLOR_GREEN));
+        off.Frame();
+        EXPECT_EQ(off.Pixel(40, 40).A, 0) << k.what << ": drew something";
+        EXPECT_EQ(off.Pixel(140, 40), COLOR_GREEN) << k.what << ": the next control";
+        off.Graphics().SetAllControlsDirty();
+        off.Frame();
+        EXPECT_EQ(off.Pixel(140, 40), COLOR_GREEN) << k.what << ": the next frame";
+        EXPECT_EQ(bad->draws, 2);
+    }
+}
+
+// A finite but huge stroke width (a theme number of many digits) is as wide
+// as the drawing needs, not a width the rasteriser overflows on: the stroke
+// covers what it can reach and the next frame draws as usual.
+TEST(Drawing, HugeStrokeWidthsCoverTheirSurroundingsAndReturn) {
+    for (const float width : {1e8f, 3e38f}) {
+        OffscreenGraphics off(100, 50, 2.f);
+        off.Graphics().AttachControl(
+            new RecordingControl(IRECT(0, 0, 40, 40), [width](IGraphics& g, RecordingControl&) {
+                g.DrawRect(COLOR_RED, IRECT(10, 10, 30, 30), nullptr, width);
+                g.DrawLine(COLOR_RED, 0, 5, 40, 5, nullptr, width);
+                g.DrawCircle(COLOR_RED, 20, 20, 5, nullptr, width);
+            }));
+        off.Graphics().AttachControl(MakeFilled(IRECT(50, 0, 90, 40), COLOR_GREEN));
+        off.Frame();
+        EXPECT_EQ(off.Pixel(40, 40), COLOR_RED) << width;
+        EXPECT_EQ(off.Pixel(140, 40), COLOR_GREEN) << width;
+        off.Graphics().SetAllControlsDirty();
+        off.Frame();
+        EXPECT_EQ(off.Pixel(140, 40), COLOR_GREEN) << width;
+    }
 }
 
 TEST(Drawing, LinearGradientPadsBeyondItsEnds) {
@@ -318,6 +504,31 @@ TEST(Drawing, ImagePatternStretchesAnRGBAImage) {
     });
     EXPECT_EQ(c.At(5, 25), COLOR_RED);
     EXPECT_EQ(c.At(95, 25), COLOR_BLUE);
+    EXPECT_EQ(c.At(50, 75), COLOR_GREEN);
+}
+
+TEST(Drawing, ImagePatternOfAMissingImagePaintsNothing) {
+    Canvas c([](IGraphics& g, RecordingControl&) {
+        NVGcontext* vg = static_cast<NVGcontext*>(g.GetDrawContext());
+        g.FillRect(COLOR_RED, IRECT(0, 0, 100, 100));
+        const unsigned char blue[] = {0, 0, 255, 255};
+        const int deleted = nvgCreateImageRGBA(vg, 1, 1, 0, blue);
+        nvgDeleteImage(vg, deleted);
+        const int failed = nvgCreateImageRGBA(vg, 0, 1024, 0, nullptr);
+        EXPECT_EQ(failed, 0);
+        for (int image : {failed, deleted, -5, 12345}) {
+            nvgBeginPath(vg);
+            nvgRect(vg, 0, 0, 100, 50);
+            nvgFillPaint(vg, nvgImagePattern(vg, 0, 0, 100, 50, 0, image, 1));
+            nvgFill(vg);
+        }
+        // The next fill still draws.
+        nvgBeginPath(vg);
+        nvgRect(vg, 0, 50, 100, 50);
+        nvgFillColor(vg, nvgRGBA(0, 255, 0, 255));
+        nvgFill(vg);
+    });
+    EXPECT_EQ(c.At(50, 25), COLOR_RED);
     EXPECT_EQ(c.At(50, 75), COLOR_GREEN);
 }
 

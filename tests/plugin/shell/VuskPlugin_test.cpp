@@ -6,8 +6,10 @@
 #include "plugin/services/DataFolders.h"
 #include "plugin/state/DesignFile.h"
 #include "plugin/state/StateChunk.h"
+#include "tests/support/FifoGuard.h"
 
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -223,6 +225,46 @@ TEST_F(Plugin, PresetSaveAndLoad) {
     EXPECT_EQ(plugin->mPresetName, "keep");
 }
 
+TEST_F(Plugin, APresetAboveTheSizeLimitIsNotReadAtAll) {
+    Make();
+    VuskFx fx;
+    fx.params[VuskFx::kDrive].SetValue(33.0f);
+    const std::vector<uint8_t> bytes = WriteStateChunk(fx, {}, {});
+    tmp.Put("huge.orvat", std::string(bytes.begin(), bytes.end()));
+    std::filesystem::resize_file(tmp.path() / "huge.orvat", kMaxWholeFileBytes + 1);
+    EXPECT_FALSE(plugin->LoadPreset(tmp.Sub("huge.orvat")));
+    EXPECT_EQ(plugin->mFx.params[VuskFx::kDrive].value, 10.0f); // nothing of it applied
+}
+
+TEST_F(Plugin, NamedPipesAmongTheDataFilesAreNeverWaitedOn) {
+    const std::vector<std::string> pipes = {
+        DataPath("Orvat Data/userSettings.dat"), DataPath("Orvat Presets/start.orvat"),
+        DataPath("Orvat Amps/Pipe.amp"), DataPath("Orvat Data/Theme/Pipe.txt")};
+    for (const std::string& pipe : pipes) {
+        std::filesystem::create_directories(std::filesystem::path(pipe).parent_path());
+        ASSERT_TRUE(MakeFifo(pipe)) << pipe;
+    }
+    // Construction reads the settings, the first reset the start preset.
+    EXPECT_FALSE(OpensOnlyWithHelp(pipes, [&] { Make(); }));
+    EXPECT_EQ(plugin->GetSetting("ui_theme"), "Default.txt"); // as for a missing file
+    EXPECT_EQ(plugin->mFx.params[VuskFx::kDrive].value, 10.0f);
+    EXPECT_EQ(plugin->mPresetName, "");
+
+    bool loaded = true;
+    EXPECT_FALSE(OpensOnlyWithHelp(pipes, [&] { loaded = plugin->LoadPreset(pipes[1]); }));
+    EXPECT_FALSE(loaded);
+    EXPECT_FALSE(
+        OpensOnlyWithHelp(pipes, [&] { loaded = plugin->LoadDevicePreset(1, pipes[2], nullptr); }));
+    EXPECT_FALSE(loaded);
+    EXPECT_FALSE(OpensOnlyWithHelp(pipes, [&] { plugin->ScanDevicePresets(1); }));
+    for (const DevicePresetEntry& entry : plugin->mDevicePresetLists[0].entries)
+        EXPECT_NE(entry.name, "Pipe");
+    std::string theme = "?";
+    EXPECT_FALSE(OpensOnlyWithHelp(pipes, [&] { theme = ReadFileToString(pipes[3]); }));
+    EXPECT_EQ(theme, "");
+    EXPECT_TRUE(ListDirectory(GetThemeFolder()).empty());
+}
+
 class StartPreset : public PluginFixture {
 protected:
     void PutPreset(const std::string& name, float drive) {
@@ -262,6 +304,32 @@ TEST_F(StartPreset, RestoreBeforeTheFirstResetPreventsIt) {
     plugin->UnserializeState(ChunkOf(WriteStateChunk(fx, {}, {})), 0);
     plugin->ResetDsp(48000.0f);
     EXPECT_EQ(plugin->mFx.params[VuskFx::kDrive].value, 12.0f);
+}
+
+TEST_F(Plugin, ADesignLoadWinsOverEventsQueuedBeforeIt) {
+    Make();
+    VuskFx preset, designed;
+    preset.params[VuskFx::kBias].SetValue(0.0f);
+    preset.params[VuskFx::kDrive].SetValue(20.0f);
+    designed.params[VuskFx::kBias].SetValue(80.0f);
+    designed.params[VuskFx::kFold].SetValue(40.0f);
+    const std::vector<uint8_t> chunk = WriteStateChunk(preset, {}, {});
+    const std::vector<uint8_t> amp = WriteDesignFile(1, designed);
+    tmp.Put("p.orvat", std::string(chunk.begin(), chunk.end()));
+    tmp.Put("Hot.amp", std::string(amp.begin(), amp.end()));
+
+    ASSERT_TRUE(plugin->LoadPreset(tmp.Sub("p.orvat"))); // queues an event per parameter
+    ASSERT_TRUE(plugin->LoadDevicePreset(1, tmp.Sub("Hot.amp"), nullptr));
+    Process(64);
+    EXPECT_EQ(plugin->mFx.params[VuskFx::kBias].value, 80.0f);
+    EXPECT_EQ(plugin->mFx.params[VuskFx::kFold].value, 40.0f);
+    EXPECT_EQ(plugin->mFx.params[VuskFx::kDrive].value, 20.0f); // not the design's
+    EXPECT_EQ(plugin->mDeviceChangeCount[1], 0);                // the design shows unmodified
+
+    // What changes after the design load applies as ever.
+    Automate(VuskFx::kBias, 30.0, 10);
+    Process(64);
+    EXPECT_EQ(plugin->mFx.params[VuskFx::kBias].value, 30.0f);
 }
 
 TEST_F(Plugin, DesignFilesLoadSaveAndScan) {
@@ -322,7 +390,35 @@ TEST_F(Plugin, SettingsAreReadAtConstructionAndWrittenWhole) {
               "ui_size_percent\n150\nui_theme\nDefault.txt\n");
     VuskPlugin second{iplug::InstanceInfo{}};
     EXPECT_EQ(second.GetSetting("ui_size_percent"), "150");
-    EXPECT_EQ(plugin->CreateGraphics(), nullptr); // no editor in this build
+    EXPECT_EQ(plugin->CreateGraphics(), nullptr); // no editor factory registered here
+}
+
+TEST_F(Plugin, ASettingWithALineEndOrNothingInItIsRefusedAndTheFileKept) {
+    Make();
+    plugin->SetSetting("ui_size_percent", "150");
+    const std::string file = "data/Brellin42/Orvat Data/userSettings.dat";
+    const std::string before = tmp.Get(file);
+    const struct {
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {"ui_theme", "evil\nname.txt"},
+        {"ui_theme", "evil\rname.txt"},
+        {"ui_theme", "\n"},
+        {"ui_theme", ""},
+        {"bad\nkey", "1"},
+        {"bad\rkey", "1"},
+        {"", "1"},
+    };
+    for (const auto& c : cases) {
+        plugin->SetSetting(c.key, c.value);
+        EXPECT_EQ(plugin->GetSetting("ui_theme"), "Default.txt") << c.key << "=" << c.value;
+        EXPECT_EQ(tmp.Get(file), before) << c.key << "=" << c.value;
+    }
+    VuskPlugin second{iplug::InstanceInfo{}};
+    EXPECT_EQ(second.GetSetting("ui_theme"), "Default.txt");
+    EXPECT_EQ(second.GetSetting("ui_size_percent"), "150");
+    EXPECT_EQ(second.mSettings.size(), 2u);
 }
 
 } // namespace
