@@ -44,6 +44,32 @@ install_npm_deps() {
     (cd "$dir" && npm ci --ignore-scripts --no-audit --no-fund)
 }
 
+# The window tests drive a pointer and a keyboard, so they get an X server of
+# their own rather than the desktop's: a private Xvfb on a display number it
+# picks itself (free even with other builds running), no TCP, stopped when
+# this script ends. ORVAT_TEST_DISPLAY, when set, names a display to use
+# instead.
+start_test_display() {
+    [ -n "${ORVAT_TEST_DISPLAY:-}" ] && return 0
+    local numberFile="$BUILD_DIR/xvfb.display"
+    rm -f "$numberFile"
+    Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$numberFile" >"$BUILD_DIR/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
+    for _ in $(seq 100); do
+        [ -s "$numberFile" ] && break
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if [ ! -s "$numberFile" ]; then
+        echo "Xvfb did not start:" >&2
+        cat "$BUILD_DIR/xvfb.log" >&2
+        exit 1
+    fi
+    ORVAT_TEST_DISPLAY=":$(tr -d '[:space:]' <"$numberFile")"
+    export ORVAT_TEST_DISPLAY
+}
+
 configure_and_build() {
     cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release "$@"
     cmake --build "$BUILD_DIR" -j "$JOBS"
@@ -62,6 +88,9 @@ test)
     install_deps
     install_npm_deps
     configure_and_build "$@"
+    start_test_display
+    # The window tests share the display and take turns (a resource lock);
+    # the rest run in parallel beside them.
     ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS"
     ;;
 *) echo "usage: $0 [run|test|deps [extra]]" >&2; exit 2 ;;

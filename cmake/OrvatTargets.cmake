@@ -36,9 +36,10 @@ macro(orvat_find_gtest)
   include(GoogleTest)
 endmacro()
 
-# One GoogleTest executable, every case registered with CTest.
+# One GoogleTest executable, every case registered with CTest. PROPERTIES are
+# more CTest properties (name value ...) for every case, e.g. RESOURCE_LOCK.
 function(orvat_add_test_executable name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   orvat_target_defaults(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main)
@@ -46,5 +47,6 @@ function(orvat_add_test_executable name)
   # tree, never in the user's own.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-                       PROPERTIES ENVIRONMENT "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-data-home")
+                       PROPERTIES ENVIRONMENT "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-data-home"
+                                  ${ARG_PROPERTIES})
 endfunction()

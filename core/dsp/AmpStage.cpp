@@ -3,9 +3,17 @@
 #include "core/dsp/DspMath.h"
 #include "core/dsp/ParamIndex.h"
 #include "core/dsp/SimdLanes.h"
+#include "core/dsp/SimdPath.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+// The four-lane shaper's helpers are always inlined: no D4 crosses a call,
+// so the note on its calling convention without AVX does not apply.
+#if defined(__GNUC__) || defined(__clang__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
 
 namespace {
 
@@ -23,27 +31,36 @@ struct ShapeLanes {
     bool fold, rectify; // some lane has the term
 };
 
+// The constants of the curve from hardness, fold² and rectify, lane by lane;
+// a term is on where some lane has it.
+template <typename DV, typename S>
+ORVAT_ALWAYS_INLINE void MakeShapeConstants(DV hc, DV f2, DV rect, S& s) noexcept {
+    s.rect = rect;
+    s.phi = f2 * f2 * f2;
+    s.m = 1.0 - hc;
+    const DV K = s.m + 3.0;
+    const DV invK = 1.0 / K;
+    s.mm = Min(s.m, SplatD<DV>(1.0));
+    s.A = (s.m + 4.5) * invK * invK;
+    s.B = ((s.m + 9.0) * s.m + 27.0) * invK * invK * invK;
+    s.C = K * K * K * K * (6.0 / 81.0);
+    s.D = 2.0 / (1.0 - s.B);
+    s.oddSign = 2.0 * s.rect - 1.0;
+    s.fold = false;
+    s.rectify = false;
+    for (int l = 0; l < static_cast<int>(sizeof(DV) / sizeof(double)); ++l) {
+        s.fold = s.fold || s.phi[l] != 0.0;
+        s.rectify = s.rectify || s.rect[l] != 0.0;
+    }
+}
+
 ORVAT_ALWAYS_INLINE void MakeShapeLanes(F4 hardness, F4 fold2, F4 rectify, ShapeLanes& s) noexcept {
     for (int c = 0; c < 2; ++c) {
         s.key[0][c] = hardness[c];
         s.key[1][c] = fold2[c];
         s.key[2][c] = rectify[c];
     }
-    const D2 hc = LowToDouble(hardness);
-    const D2 f2 = LowToDouble(fold2);
-    s.rect = LowToDouble(rectify);
-    s.phi = f2 * f2 * f2;
-    s.m = 1.0 - hc;
-    const D2 K = s.m + 3.0;
-    const D2 invK = 1.0 / K;
-    s.mm = Min(s.m, Splat2(1.0));
-    s.A = (s.m + 4.5) * invK * invK;
-    s.B = ((s.m + 9.0) * s.m + 27.0) * invK * invK * invK;
-    s.C = K * K * K * K * (6.0 / 81.0);
-    s.D = 2.0 / (1.0 - s.B);
-    s.oddSign = 2.0 * s.rect - 1.0;
-    s.fold = s.phi[0] != 0.0 || s.phi[1] != 0.0;
-    s.rectify = s.rect[0] != 0.0 || s.rect[1] != 0.0;
+    MakeShapeConstants(LowToDouble(hardness), LowToDouble(fold2), LowToDouble(rectify), s);
 }
 
 bool SameShapeLanes(const ShapeLanes& s, F4 hardness, F4 fold2, F4 rectify) noexcept {
@@ -51,30 +68,70 @@ bool SameShapeLanes(const ShapeLanes& s, F4 hardness, F4 fold2, F4 rectify) noex
            s.key[0][1] == hardness[1] && s.key[1][1] == fold2[1] && s.key[2][1] == rectify[1];
 }
 
-// Second antiderivative of the transfer curve at the three points x − h, x,
-// x + h, combined into the second difference over h², on lanes 0 and 1 (the
-// result repeats them in lanes 2 and 3).
+// The shaper's constants repeated for four lanes: lanes 0 to 3 take the
+// constants of ShapeLanes lanes 0, 1, 0, 1 (two samples of two channels, or
+// four samples of one channel, whose constants are the same in both lanes).
+struct ShapeLanes4 {
+    D4 m, A, B, C, D, mm, phi, rect, oddSign;
+    bool fold, rectify;
+};
+
+ORVAT_ALWAYS_INLINE ShapeLanes4 Widen(const ShapeLanes& s) noexcept {
+    auto w = [](D2 v) ORVAT_ALWAYS_INLINE_LAMBDA { return D4{v[0], v[1], v[0], v[1]}; };
+    return {w(s.m),   w(s.A),    w(s.B),       w(s.C), w(s.D),   w(s.mm),
+            w(s.phi), w(s.rect), w(s.oddSign), s.fold, s.rectify};
+}
+
+// The constants of four lanes, each from its own values.
+ORVAT_ALWAYS_INLINE ShapeLanes4 MakeShapeLanes4(F4 hardness, F4 fold2, F4 rectify) noexcept {
+    ShapeLanes4 s;
+    MakeShapeConstants(ToDouble4(hardness), ToDouble4(fold2), ToDouble4(rectify), s);
+    return s;
+}
+
+// Second antiderivative of the transfer curve at p, lane by lane.
 // A term whose amount is 0 in one lane adds exactly nothing there.
+template <typename DV, typename S>
+ORVAT_ALWAYS_INLINE DV ShapeAntiderivative(const S& s, DV p) noexcept {
+    const DV a = Abs(p);
+    const DV e = Max(a - 1.0, SplatD<DV>(0.0));
+    const DV lo = Min(a, SplatD<DV>(1.0));
+    const DV e2 = e * e;
+    const DV d1 = 2.0 * s.m * lo + 6.0;
+    const DV d2 = s.D * e + s.C;
+    DV f = (lo * lo * lo * d2 + e2 * e * d1) / (d1 * d2) + s.A * e + 0.5 * s.B * e2;
+    if (s.fold)
+        f += -s.phi * e2 * e2 / ((((e + 1.0) * (8.0 * s.m + 1.0) + e2) * 2.0 * s.phi) + e + 1.0);
+    f *= Select(p < 0.0, s.oddSign, SplatD<DV>(1.0));
+    if (s.rectify) f += -s.rect * s.mm * a * a * a / (6.0 * (s.mm + a));
+    return f;
+}
+
+// The antiderivative at the three points x − h, x, x + h, combined into the
+// second difference over h², on lanes 0 and 1 (the result repeats them in
+// lanes 2 and 3).
 ORVAT_ALWAYS_INLINE F4 ShapeBothLanes(const ShapeLanes& s, F4 x, F4 h) noexcept {
     const F4 pf[3] = {x - h, x, x + h};
     D2 F[3];
-    for (int k = 0; k < 3; ++k) {
-        const D2 p = LowToDouble(pf[k]);
-        const D2 a = Abs(p);
-        const D2 e = Max(a - 1.0, Splat2(0.0));
-        const D2 lo = Min(a, Splat2(1.0));
-        const D2 e2 = e * e;
-        const D2 d1 = 2.0 * s.m * lo + 6.0;
-        const D2 d2 = s.D * e + s.C;
-        D2 f = (lo * lo * lo * d2 + e2 * e * d1) / (d1 * d2) + s.A * e + 0.5 * s.B * e2;
-        if (s.fold)
-            f +=
-                -s.phi * e2 * e2 / ((((e + 1.0) * (8.0 * s.m + 1.0) + e2) * 2.0 * s.phi) + e + 1.0);
-        f *= Select(p < 0.0, s.oddSign, Splat2(1.0));
-        if (s.rectify) f += -s.rect * s.mm * a * a * a / (6.0 * (s.mm + a));
-        F[k] = f;
-    }
+    for (int k = 0; k < 3; ++k) F[k] = ShapeAntiderivative(s, LowToDouble(pf[k]));
     return DoubleToLow((F[0] + F[2] - 2.0 * F[1]) / LowToDouble(h * h));
+}
+
+// The same on all four lanes: in four-double registers where the build has
+// them (kWide), else as two halves.
+template <bool kWide>
+ORVAT_ALWAYS_INLINE F4 ShapeFourLanes(const ShapeLanes& s, const ShapeLanes4& s4, F4 x,
+                                      F4 h) noexcept {
+    if constexpr (kWide) {
+        const F4 pf[3] = {x - h, x, x + h};
+        D4 F[3];
+        for (int k = 0; k < 3; ++k) F[k] = ShapeAntiderivative(s4, ToDouble4(pf[k]));
+        return ToFloat4((F[0] + F[2] - 2.0 * F[1]) / ToDouble4(h * h));
+    } else {
+        const F4 lo = ShapeBothLanes(s, x, h);
+        const F4 hi = ShapeBothLanes(s, F4{x[2], x[3], x[2], x[3]}, F4{h[2], h[3], h[2], h[3]});
+        return F4{lo[0], lo[1], hi[0], hi[1]};
+    }
 }
 
 // Lanes 0 and 1 from two channels' values, repeated in lanes 2 and 3.
@@ -86,6 +143,15 @@ inline F4 Pair(float a, float b) noexcept {
 
 void AmpState::Clear() noexcept {
     *this = AmpState{};
+}
+
+bool AmpState::IsFinite() const noexcept {
+    const float fields[] = {dcBlock, corrYU, powerU, envFast, envSlow,  prevU,
+                            slope,   dcOut,  meanU,  lowU,    powerDev, powerLow};
+    static_assert(sizeof fields == sizeof(AmpState), "every field is checked");
+    for (const float v : fields)
+        if (!std::isfinite(v)) return false;
+    return true;
 }
 
 float EvalAmpShaper(float x, float h, const float* stage) noexcept {
@@ -145,7 +211,18 @@ float ComputeAmpTargets(const AmpTargetInput& in, const AmpState& state, float* 
 }
 
 void DesignAmpEmphasis(FilterSection& pre, FilterSection& post, const float* T,
-                       const float* smoothed, bool jump) noexcept {
+                       const float* smoothed, bool jump, AmpEmphasisMemo& memo) noexcept {
+    const float inputs[5] = {T[kEmphasisGain], T[kAmpAmount], T[kEmphasisWidth], T[kEmphasisCenter],
+                             smoothed[kEmphasisCompensate]};
+    FilterSection* sections[2] = {&pre, &post};
+    auto holds = [&] {
+        for (int i = 0; i < 2; ++i)
+            if (std::memcmp(memo.targets[i], sections[i]->target, sizeof memo.targets[i]) != 0)
+                return false;
+        return true;
+    };
+    if (!jump && memo.valid && std::memcmp(inputs, memo.inputs, sizeof inputs) == 0 && holds())
+        return;
     const float G = T[kEmphasisGain] * T[kAmpAmount];
     const float k = 4.0f / T[kEmphasisWidth] + 1.0f;
     const float Q = QFromOctaves(T[kEmphasisWidth]);
@@ -154,13 +231,18 @@ void DesignAmpEmphasis(FilterSection& pre, FilterSection& post, const float* T,
     const float Gp = -smoothed[kEmphasisCompensate] / 100.0f * G;
     post.DesignPeak(T[kEmphasisCenter], std::exp(Gp * kDbToGain), Q, std::exp(-Gp / k * kDbToGain),
                     0.0f, jump);
+    std::memcpy(memo.inputs, inputs, sizeof inputs);
+    for (int i = 0; i < 2; ++i)
+        std::memcpy(memo.targets[i], sections[i]->target, sizeof memo.targets[i]);
+    memo.valid = true;
 }
 
 namespace {
 
-template <bool kWithDynamics, bool kGlide>
-void ShapeInLanes(AmpState* const* states, float* const* stages, const float* const* targets,
-                  const float* dc, const AmpCoefs& k, float* const* x, int n) noexcept {
+template <bool kWithDynamics, bool kGlide, bool kWide>
+ORVAT_ALWAYS_INLINE void ShapeInLanesBody(AmpState* const* states, float* const* stages,
+                                          const float* const* targets, const float* dc,
+                                          const AmpCoefs& k, float* const* x, int n) noexcept {
     const float a = k.glide;
     AmpState& s0 = *states[0];
     AmpState& s1 = *states[1];
@@ -217,33 +299,43 @@ void ShapeInLanes(AmpState* const* states, float* const* stages, const float* co
     if constexpr (!kGlide)
         if (n > 0) glide();
 
-    for (int i = 0; i < n; ++i) {
-        if constexpr (kGlide) glide();
-
-        const F4 in = Pair(x0[i], x1[i]);
-        const F4 ax = Abs(in);
+    // The recurrences up to the shaper's input and kernel half-width.
+    struct Front {
+        F4 in, p, u, ou, h;
+        F4 dcOut, smoothing, outGain, amount; // the glided values the sample's back part reads
+    };
+    auto front = [&](int i) ORVAT_ALWAYS_INLINE_LAMBDA {
+        Front f;
+        f.in = Pair(x0[i], x1[i]);
+        const F4 ax = Abs(f.in);
         envFast += (ax - envFast) * Select(ax > envFast, c100, c10);
         envFast = Max(0.5f * ax, envFast);
         envSlow += (envFast - envSlow) * c100;
 
-        F4 p = Splat4(1.0f);
+        f.p = Splat4(1.0f);
         if constexpr (kWithDynamics) {
             const F4 base = 4.0f * envFast + 1e-9f;
-            p = Pair(std::pow(base[0], dyn[0]), std::pow(base[1], dyn[1]));
+            f.p = Pair(std::pow(base[0], dyn[0]), std::pow(base[1], dyn[1]));
         }
-        const F4 u = p * drive * in;
-        const F4 o = p * dynBias * envSlow * drive + bias;
+        f.u = f.p * drive * f.in;
+        const F4 o = f.p * dynBias * envSlow * drive + bias;
 
-        const F4 du = u - prevU;
-        prevU = u;
+        const F4 du = f.u - prevU;
+        prevU = f.u;
         slope = du + (du - slope) * 0.25f;
 
-        const F4 ou = o + u;
-        if constexpr (kGlide)
-            if (!SameShapeLanes(shape, hardness, fold2, rectify))
-                MakeShapeLanes(hardness, fold2, rectify, shape);
-        const F4 y = ShapeBothLanes(shape, ou, Max(Abs(ou) * 0.01f + 1e-7f, 1.2f * Abs(slope)));
-        const F4 yd = y - dcOut;
+        f.ou = o + f.u;
+        f.h = Max(Abs(f.ou) * 0.01f + 1e-7f, 1.2f * Abs(slope));
+        f.dcOut = dcOut;
+        f.smoothing = smoothing;
+        f.outGain = outGain;
+        f.amount = amount;
+        return f;
+    };
+    // From the shaper's output y on: smoothing, soft limit, gain and amount.
+    auto back = [&](int i, const Front& f, F4 y) ORVAT_ALWAYS_INLINE_LAMBDA {
+        const F4 u = f.u;
+        const F4 yd = y - f.dcOut;
 
         // Smoothing: the weight falls with the Smoothing control and when the
         // deviation's power lies mostly above the low band.
@@ -252,7 +344,7 @@ void ShapeInLanes(AmpState* const* states, float* const* stages, const float* co
         lowU += (dv - lowU) * 0.1f;
         powerDev += (dv * dv - powerDev) * 0.005f;
         powerLow += (lowU * lowU - powerLow) * 0.005f;
-        F4 w = (powerLow + 1e-8f) / (Max(0.07f * powerDev, powerLow) + 1e-8f) * smoothing;
+        F4 w = (powerLow + 1e-8f) / (Max(0.07f * powerDev, powerLow) + 1e-8f) * f.smoothing;
         w = Select(yd * u < Splat4(0.0f), (0.9f * w + 0.1f) * w, w);
 
         corrYU += (yd * u - corrYU) * w;
@@ -264,10 +356,72 @@ void ShapeInLanes(AmpState* const* states, float* const* stages, const float* co
         const F4 L = (sgn * Max(ar - 1.0f, Splat4(0.0f)) + r) / Max(ar, Splat4(1.0f));
 
         // Without dynamics p is exactly 1 and the division changes nothing.
-        const F4 gained = kWithDynamics ? L * outGain / p : L * outGain;
-        const F4 out = in + (gained - in) * amount;
+        const F4 gained = kWithDynamics ? L * f.outGain / f.p : L * f.outGain;
+        const F4 out = f.in + (gained - f.in) * f.amount;
         x0[i] = out[0];
         x1[i] = out[1];
+    };
+
+    // Sample by sample, the shaper between the recurrences.
+    auto fused = [&]() ORVAT_ALWAYS_INLINE_LAMBDA {
+        for (int i = 0; i < n; ++i) {
+            if constexpr (kGlide) glide();
+            const Front f = front(i);
+            if constexpr (kGlide)
+                if (!SameShapeLanes(shape, hardness, fold2, rectify))
+                    MakeShapeLanes(hardness, fold2, rectify, shape);
+            back(i, f, ShapeBothLanes(shape, f.ou, f.h));
+        }
+    };
+    const bool oneChannel = x0 == x1;
+    if (!kWide && (kGlide || !oneChannel)) {
+        fused();
+    } else {
+        // The stateless shaper runs over a run of samples between the
+        // recurrences, four lanes at a time (two samples of two channels, or
+        // four of one), with each lane's own constants while they glide.
+        const ShapeLanes4 shape4 = Widen(shape);
+        const int perGroup = oneChannel ? 4 : 2;
+        constexpr int kRun = 64;
+        Front f[kRun];
+        F4 shapeIn[kGlide ? kRun : 1][3]; // hardness, fold², rectify per sample
+        F4 y[kRun];
+        for (int start = 0; start < n; start += kRun) {
+            const int m = std::min(kRun, n - start);
+            for (int i = 0; i < m; ++i) {
+                if constexpr (kGlide) {
+                    glide();
+                    shapeIn[i][0] = hardness;
+                    shapeIn[i][1] = fold2;
+                    shapeIn[i][2] = rectify;
+                }
+                f[i] = front(start + i);
+            }
+            for (int i = 0; i < m; i += perGroup) {
+                // A short last group repeats its last sample in the spare lanes.
+                F4 ou, h, in[3] = {};
+                for (int j = 0; j < 4; ++j) {
+                    const int at = std::min(i + (oneChannel ? j : j / 2), m - 1);
+                    const int lane = oneChannel ? 0 : j % 2;
+                    ou[j] = f[at].ou[lane];
+                    h[j] = f[at].h[lane];
+                    if constexpr (kGlide)
+                        for (int q = 0; q < 3; ++q) in[q][j] = shapeIn[at][q][lane];
+                }
+                F4 v;
+                if constexpr (kGlide)
+                    v = ShapeFourLanes<true>(shape, MakeShapeLanes4(in[0], in[1], in[2]), ou, h);
+                else
+                    v = ShapeFourLanes<kWide>(shape, shape4, ou, h);
+                if (oneChannel) {
+                    for (int j = 0; j < 4 && i + j < m; ++j) y[i + j] = Splat4(v[j]);
+                } else {
+                    y[i] = Pair(v[0], v[1]);
+                    if (i + 1 < m) y[i + 1] = Pair(v[2], v[3]);
+                }
+            }
+            for (int i = 0; i < m; ++i) back(start + i, f[i], y[i]);
+        }
     }
 
     for (int c = 0; c < 2; ++c) {
@@ -290,6 +444,33 @@ void ShapeInLanes(AmpState* const* states, float* const* stages, const float* co
         s.corrYU = corrYU[c];
         s.powerU = powerU[c];
     }
+}
+
+template <bool kWithDynamics, bool kGlide>
+void ShapeInLanesSse2(AmpState* const* states, float* const* stages, const float* const* targets,
+                      const float* dc, const AmpCoefs& k, float* const* x, int n) noexcept {
+    ShapeInLanesBody<kWithDynamics, kGlide, false>(states, stages, targets, dc, k, x, n);
+}
+
+#ifdef ORVAT_SIMD_AVX2
+template <bool kWithDynamics, bool kGlide>
+ORVAT_TARGET_AVX2 void ShapeInLanesAvx2(AmpState* const* states, float* const* stages,
+                                        const float* const* targets, const float* dc,
+                                        const AmpCoefs& k, float* const* x, int n) noexcept {
+    ShapeInLanesBody<kWithDynamics, kGlide, true>(states, stages, targets, dc, k, x, n);
+}
+#endif
+
+template <bool kWithDynamics, bool kGlide>
+void ShapeInLanes(AmpState* const* states, float* const* stages, const float* const* targets,
+                  const float* dc, const AmpCoefs& k, float* const* x, int n) noexcept {
+#ifdef ORVAT_SIMD_AVX2
+    if (ActiveSimdPath() == SimdPath::kAvx2) {
+        ShapeInLanesAvx2<kWithDynamics, kGlide>(states, stages, targets, dc, k, x, n);
+        return;
+    }
+#endif
+    ShapeInLanesSse2<kWithDynamics, kGlide>(states, stages, targets, dc, k, x, n);
 }
 
 } // namespace

@@ -27,6 +27,8 @@ struct AmpState {
     float powerLow; // mean square of lowU
 
     void Clear() noexcept;
+    // Whether every field holds a number (no NaN or infinity).
+    bool IsFinite() const noexcept;
 };
 
 // Shaper output for input x with kernel half-width h (> 0); reads hardness,
@@ -50,9 +52,18 @@ struct AmpTargetInput {
 float ComputeAmpTargets(const AmpTargetInput& in, const AmpState& state, float* T,
                         float* autoGain) noexcept;
 
+// The inputs and results of a channel's last emphasis design. Equal inputs
+// give equal designs, so a stretch whose inputs have not moved, and whose
+// sections still hold the design, skips it.
+struct AmpEmphasisMemo {
+    float inputs[5] = {};
+    float targets[2][6] = {};
+    bool valid = false;
+};
+
 // The emphasis peak before the shaper and its partial counter-peak after it.
 void DesignAmpEmphasis(FilterSection& pre, FilterSection& post, const float* T,
-                       const float* smoothed, bool jump) noexcept;
+                       const float* smoothed, bool jump, AmpEmphasisMemo& memo) noexcept;
 
 // Per-sample coefficients of a stretch: the engine's glide and the
 // envelope's one-pole coefficients at 10 Hz and 100 Hz.

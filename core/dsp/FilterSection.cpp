@@ -2,6 +2,7 @@
 
 #include "core/dsp/DspMath.h"
 #include "core/dsp/SimdLanes.h"
+#include "core/dsp/SimdPath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,32 +40,44 @@ void Run(FilterSection& s, float* const* io, const float* in0, int n) noexcept {
         vb[c] = s.state[c][1];
         lv[c] = s.state[c][2];
     }
-    const bool ramp = AnyRamp(d, 6);
-    for (int i = 0; i < n; ++i) {
-        // Zero increments change nothing after the first addition (the sign of a zero).
-        if (ramp || i == 0) {
-            k0 += d[0];
-            k1 += d[1];
-            k2 += d[2];
-            k3 += d[3];
-            k4 += d[4];
-            k5 += d[5];
-        }
-        for (int c = 0; c < kChannels; ++c) {
-            const float x = (c == 0 ? in0 : io[c])[i];
-            const float v0 = vb[c];
-            const float fb = k1 * v0;
-            float v;
-            if constexpr (kLevel) {
-                lv[c] += (std::fabs(fb) * k2 - lv[c]) * 0.2f;
-                v = fb / (lv[c] + 1.0f) + (x - st[c]);
-            } else {
-                v = fb + (x - st[c]);
+    auto run = [&](auto ramp) ORVAT_ALWAYS_INLINE_LAMBDA {
+        for (int i = 0; i < n; ++i) {
+            if constexpr (decltype(ramp)::value) {
+                k0 += d[0];
+                k1 += d[1];
+                k2 += d[2];
+                k3 += d[3];
+                k4 += d[4];
+                k5 += d[5];
             }
-            st[c] += k0 * v;
-            vb[c] = v;
-            io[c][i] = k3 * st[c] + k4 * v + k5 * v0;
+            for (int c = 0; c < kChannels; ++c) {
+                const float x = (c == 0 ? in0 : io[c])[i];
+                const float v0 = vb[c];
+                const float fb = k1 * v0;
+                float v;
+                if constexpr (kLevel) {
+                    lv[c] += (std::fabs(fb) * k2 - lv[c]) * 0.2f;
+                    v = fb / (lv[c] + 1.0f) + (x - st[c]);
+                } else {
+                    v = fb + (x - st[c]);
+                }
+                st[c] += k0 * v;
+                vb[c] = v;
+                io[c][i] = k3 * st[c] + k4 * v + k5 * v0;
+            }
         }
+    };
+    if (AnyRamp(d, 6)) {
+        run(std::true_type{});
+    } else if (n > 0) {
+        // Zero increments change nothing after the first addition (the sign of a zero).
+        k0 += d[0];
+        k1 += d[1];
+        k2 += d[2];
+        k3 += d[3];
+        k4 += d[4];
+        k5 += d[5];
+        run(std::false_type{});
     }
     s.coef[0] = k0;
     s.coef[1] = k1;
@@ -91,8 +104,9 @@ bool HasLevel(const FilterSection& s) noexcept {
 // dependent operations; running the sections together lets the chains
 // overlap instead of each section waiting on its own.
 template <int kCount>
-void RunChainInLanes(FilterSection* const* a, int ia, FilterSection* const* b, int ib, float* x0,
-                     float* x1, int n) noexcept {
+ORVAT_ALWAYS_INLINE void RunChainInLanesBody(FilterSection* const* a, int ia,
+                                             FilterSection* const* b, int ib, float* x0, float* x1,
+                                             int n) noexcept {
     F4 k[kCount][6], d[kCount][6], st[kCount], vb[kCount];
     for (int s = 0; s < kCount; ++s) {
         const FilterSection& fa = *a[s];
@@ -146,6 +160,117 @@ void RunChainInLanes(FilterSection* const* a, int ia, FilterSection* const* b, i
     }
 }
 
+template <int kCount>
+void RunChainInLanesSse2(FilterSection* const* a, int ia, FilterSection* const* b, int ib,
+                         float* x0, float* x1, int n) noexcept {
+    RunChainInLanesBody<kCount>(a, ia, b, ib, x0, x1, n);
+}
+
+#ifdef ORVAT_SIMD_AVX2
+template <int kCount>
+ORVAT_TARGET_AVX2 void RunChainInLanesAvx2(FilterSection* const* a, int ia, FilterSection* const* b,
+                                           int ib, float* x0, float* x1, int n) noexcept {
+    RunChainInLanesBody<kCount>(a, ia, b, ib, x0, x1, n);
+}
+#endif
+
+template <int kCount>
+void RunChainInLanes(FilterSection* const* a, int ia, FilterSection* const* b, int ib, float* x0,
+                     float* x1, int n) noexcept {
+#ifdef ORVAT_SIMD_AVX2
+    if (ActiveSimdPath() == SimdPath::kAvx2) {
+        RunChainInLanesAvx2<kCount>(a, ia, b, ib, x0, x1, n);
+        return;
+    }
+#endif
+    RunChainInLanesSse2<kCount>(a, ia, b, ib, x0, x1, n);
+}
+
+// kCount sections (2 to 4) of one channel one after another, their
+// coefficients settled, as a wavefront: at step t lane s runs section s on
+// sample t − s, fed by lane s − 1's output of the step before. Each lane
+// computes exactly what Run computes for its section; the sections' chains
+// of dependent operations overlap instead of waiting on each other.
+template <int kCount>
+ORVAT_ALWAYS_INLINE void RunWavefrontBody(FilterSection* const* sections, float* x,
+                                          int n) noexcept {
+    static_assert(kCount >= 2 && kCount <= 4, "one section per lane");
+    float kl[6][4] = {}, sl[4] = {}, vl[4] = {};
+    for (int s = 0; s < kCount; ++s) {
+        const FilterSection& f = *sections[s];
+        float d[6];
+        RampIncrements(f, n, d);
+        // The one addition of the zero increments that Run makes (the sign of a zero).
+        for (int j = 0; j < 6; ++j) kl[j][s] = f.coef[j] + d[j];
+        sl[s] = f.state[0][0];
+        vl[s] = f.state[0][1];
+    }
+    F4 k[6];
+    for (int j = 0; j < 6; ++j) k[j] = LoadUnaligned4(kl[j]);
+    F4 st = LoadUnaligned4(sl), vb = LoadUnaligned4(vl);
+    auto step = [&](F4 in) ORVAT_ALWAYS_INLINE_LAMBDA {
+        const F4 v0 = vb;
+        const F4 v = k[1] * v0 + (in - st);
+        st += k[0] * v;
+        vb = v;
+        return k[3] * st + k[4] * v + k[5] * v0;
+    };
+    F4 y = Splat4(0.0f);
+    // Steps where some lane has no sample: those lanes keep their state.
+    auto edgeStep = [&](int t) ORVAT_ALWAYS_INLINE_LAMBDA {
+        I4 active;
+        for (int s = 0; s < 4; ++s) active[s] = (t - s >= 0 && t - s < n && s < kCount) ? -1 : 0;
+        const F4 stWas = st, vbWas = vb;
+        y = step(ShiftUpInto(y, t < n ? x[t] : 0.0f));
+        st = Select(active, st, stWas);
+        vb = Select(active, vb, vbWas);
+        if (t >= kCount - 1) x[t - (kCount - 1)] = y[kCount - 1];
+    };
+    const int end = n + kCount - 1;
+    int t = 0;
+    for (; t < std::min(kCount - 1, end); ++t) edgeStep(t);
+    for (; t < n; ++t) {
+        y = step(ShiftUpInto(y, x[t]));
+        x[t - (kCount - 1)] = y[kCount - 1];
+    }
+    for (; t < end; ++t) edgeStep(t);
+    for (int s = 0; s < kCount; ++s) {
+        FilterSection& f = *sections[s];
+        for (int j = 0; j < 6; ++j) f.coef[j] = k[j][s];
+        f.state[0][0] = st[s];
+        f.state[0][1] = vb[s];
+    }
+}
+
+template <int kCount>
+void RunWavefrontSse2(FilterSection* const* sections, float* x, int n) noexcept {
+    RunWavefrontBody<kCount>(sections, x, n);
+}
+
+#ifdef ORVAT_SIMD_AVX2
+template <int kCount>
+ORVAT_TARGET_AVX2 void RunWavefrontAvx2(FilterSection* const* sections, float* x, int n) noexcept {
+    RunWavefrontBody<kCount>(sections, x, n);
+}
+#endif
+
+template <int kCount> void RunWavefront(FilterSection* const* sections, float* x, int n) noexcept {
+#ifdef ORVAT_SIMD_AVX2
+    if (ActiveSimdPath() == SimdPath::kAvx2) {
+        RunWavefrontAvx2<kCount>(sections, x, n);
+        return;
+    }
+#endif
+    RunWavefrontSse2<kCount>(sections, x, n);
+}
+
+// Coefficients that stay where they are for the whole call.
+bool Settled(const FilterSection& s, int n) noexcept {
+    float d[6];
+    RampIncrements(s, n, d);
+    return !AnyRamp(d, 6);
+}
+
 template <int kChannels>
 void RunSection(FilterSection& s, float* const* io, const float* in0, int n) noexcept {
     if (n < 1) return;
@@ -172,6 +297,13 @@ void FilterSection::Clear() noexcept {
 void FilterSection::ClearState() noexcept {
     for (auto& channel : state)
         for (float& v : channel) v = 0.0f;
+}
+
+bool FilterSection::StateIsFinite() const noexcept {
+    for (const auto& channel : state)
+        for (const float v : channel)
+            if (!std::isfinite(v)) return false;
+    return true;
 }
 
 void FilterSection::Process(float** buf, int nChannels, int n) noexcept {
@@ -210,6 +342,32 @@ void FilterSection::ProcessChain(FilterSection* const* sections, int count, floa
                                  int nChannels, int n) noexcept {
     bool level = false;
     for (int s = 0; s < count; ++s) level = level || HasLevel(*sections[s]);
+    if (nChannels < 2 && !level && n > 0) {
+        // One channel: settled sections side by side in a wavefront, up to four at a time.
+        int s = 0;
+        while (s < count) {
+            int m = 0;
+            while (s + m < count && m < 4 && Settled(*sections[s + m], n)) ++m;
+            switch (m) {
+            case 0:
+            case 1:
+                sections[s]->ProcessMono(buf[0], buf[0], n);
+                m = 1;
+                break;
+            case 2:
+                RunWavefront<2>(sections + s, buf[0], n);
+                break;
+            case 3:
+                RunWavefront<3>(sections + s, buf[0], n);
+                break;
+            default:
+                RunWavefront<4>(sections + s, buf[0], n);
+                break;
+            }
+            s += m;
+        }
+        return;
+    }
     if (nChannels < 2 || level || n < 1 || count > kMaxChain) {
         for (int s = 0; s < count; ++s) sections[s]->Process(buf, nChannels, n);
         return;

@@ -40,6 +40,9 @@ void RunFluxStep(const FluxCallValues& v, const int32_t* fluxParams, const int32
         const float spread = (jf - static_cast<float>(FloorToInt(jf)) - 0.5f) * 0.1f + 1.0f;
         const float step = 4.0f * v.inc * spread;
         const float scale = v.scale[std::clamp(fluxGroups[j], 0, 2)];
+        // At zero depth every offset is zero: only the phases and random
+        // points move on, so that the drift resumes where it would have been.
+        const bool silent = scale == 0.0f;
         float out[2] = {0.0f, 0.0f};
         for (int c = 0; c < nChannels; ++c) {
             FluxState& g = generators[c][p];
@@ -52,6 +55,7 @@ void RunFluxStep(const FluxCallValues& v, const int32_t* fluxParams, const int32
                 g.points[2] = (x * 2.3283e-10f - 0.5f) * 1.6f;
             }
             g.phase -= static_cast<float>(FloorToInt(g.phase * 0.25f)) * 4.0f;
+            if (silent) continue;
             const float q = (4.0f - g.phase) * g.phase;
             const float wave = q * q * 0.125f - 1.0f;
             const float t = g.phase - static_cast<float>(FloorToInt(g.phase));
@@ -61,7 +65,10 @@ void RunFluxStep(const FluxCallValues& v, const int32_t* fluxParams, const int32
             g.out = (wave * (1.0f - v.chaos) + g.noise * v.chaos) * boost;
             out[c] = g.out * scale;
         }
-        if (nChannels == 2) {
+        if (silent) {
+            offsetL[p] = 0.0f;
+            if (nChannels == 2) offsetR[p] = 0.0f;
+        } else if (nChannels == 2) {
             const float mid = (out[0] + out[1]) * v.stereoW * 0.5f;
             const float side = (out[0] - out[1]) * v.stereo * 0.5f;
             offsetL[p] = mid + side;

@@ -11,8 +11,8 @@
 struct FluxState {
     float points[3]; // three most recent random points, oldest first
     float phase;     // 0 ≤ phase < 4
-    float out;       // last output
-    float noise;     // last noise value
+    float out;       // last output (kept while the depth is zero)
+    float noise;     // last noise value (kept while the depth is zero)
 };
 
 // The values of one processing call, from the current parameter values.

@@ -1,7 +1,7 @@
 #pragma once
 // Fixed-width lanes for running independent signal paths side by side (the
 // two channels of a stage, the lines of a network): F4 holds 4 floats, I4 4
-// 32-bit ints, D2 2 doubles. With GCC or Clang they are vector-extension
+// 32-bit ints, D2 2 doubles, D4 4 doubles. With GCC or Clang they are vector-extension
 // types that map onto SSE2 registers on x86-64 (no wider instruction set is
 // assumed); elsewhere they are plain arrays with the same element-wise
 // meaning. Every lane computes exactly what the scalar expression would, so
@@ -33,6 +33,9 @@ typedef float F4 __attribute__((vector_size(16)));
 typedef int32_t I4 __attribute__((vector_size(16)));
 typedef double D2 __attribute__((vector_size(16)));
 typedef int64_t L2 __attribute__((vector_size(16)));
+// Four doubles: two registers in the SSE2 build, one in the AVX2 build.
+typedef double D4 __attribute__((vector_size(32)));
+typedef int64_t L4 __attribute__((vector_size(32)));
 
 inline F4 Select(I4 mask, F4 a, F4 b) noexcept {
     return mask ? a : b;
@@ -46,6 +49,24 @@ inline F4 Abs(F4 a) noexcept {
 inline D2 Abs(D2 a) noexcept {
     return reinterpret_cast<D2>(reinterpret_cast<L2>(a) & INT64_C(0x7fffffffffffffff));
 }
+// D4 helpers are always inlined, so no D4 ever crosses a call: the note on
+// its calling convention without AVX does not apply.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+ORVAT_ALWAYS_INLINE D4 Select(L4 mask, D4 a, D4 b) noexcept {
+    return mask ? a : b;
+}
+ORVAT_ALWAYS_INLINE D4 Abs(D4 a) noexcept {
+    return reinterpret_cast<D4>(reinterpret_cast<L4>(a) & INT64_C(0x7fffffffffffffff));
+}
+// All four lanes widened to double, and back (each as the scalar conversion).
+ORVAT_ALWAYS_INLINE D4 ToDouble4(F4 x) noexcept {
+    return __builtin_convertvector(x, D4);
+}
+ORVAT_ALWAYS_INLINE F4 ToFloat4(D4 x) noexcept {
+    return __builtin_convertvector(x, F4);
+}
+#pragma GCC diagnostic pop
 inline I4 TruncateToInt(F4 a) noexcept {
     return __builtin_convertvector(a, I4);
 }
@@ -109,8 +130,31 @@ struct I4 {
 struct L2 {
     int64_t v[2];
 };
+struct L4 {
+    int64_t v[4];
+};
 using F4 = Lanes<float, 4, I4>;
 using D2 = Lanes<double, 2, L2>;
+using D4 = Lanes<double, 4, L4>;
+
+inline D4 Select(L4 mask, D4 a, D4 b) noexcept {
+    for (int i = 0; i < 4; ++i) a.v[i] = mask.v[i] ? a.v[i] : b.v[i];
+    return a;
+}
+inline D4 Abs(D4 a) noexcept {
+    for (double& x : a.v) x = std::fabs(x);
+    return a;
+}
+inline D4 ToDouble4(F4 x) noexcept {
+    D4 r;
+    for (int i = 0; i < 4; ++i) r.v[i] = static_cast<double>(x.v[i]);
+    return r;
+}
+inline F4 ToFloat4(D4 x) noexcept {
+    F4 r;
+    for (int i = 0; i < 4; ++i) r.v[i] = static_cast<float>(x.v[i]);
+    return r;
+}
 
 inline F4 Select(I4 mask, F4 a, F4 b) noexcept {
     for (int i = 0; i < 4; ++i) a.v[i] = mask.v[i] ? a.v[i] : b.v[i];
@@ -170,6 +214,15 @@ ORVAT_ALWAYS_INLINE void Transpose4(F4& a, F4& b, F4& c, F4& d) noexcept {
 #endif
 }
 
+// Lanes moved up by one (lane 3 drops out) with v in lane 0.
+ORVAT_ALWAYS_INLINE F4 ShiftUpInto(F4 a, float v) noexcept {
+#if defined(__GNUC__) || defined(__clang__)
+    return __builtin_shuffle(a, F4{v, v, v, v}, I4{4, 0, 1, 2});
+#else
+    return F4{v, a[0], a[1], a[2]};
+#endif
+}
+
 inline F4 Splat4(float x) noexcept {
     return F4{x, x, x, x};
 }
@@ -189,6 +242,24 @@ inline D2 Min(D2 a, D2 b) noexcept {
 inline D2 Max(D2 a, D2 b) noexcept {
     return Select(a < b, b, a);
 }
+#if defined(__GNUC__) || defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+ORVAT_ALWAYS_INLINE D4 Min(D4 a, D4 b) noexcept {
+    return Select(b < a, b, a);
+}
+ORVAT_ALWAYS_INLINE D4 Max(D4 a, D4 b) noexcept {
+    return Select(a < b, b, a);
+}
+// Every lane x.
+template <typename V> ORVAT_ALWAYS_INLINE V SplatD(double x) noexcept {
+    V v{};
+    return v + x;
+}
+#if defined(__GNUC__) || defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 // floor(x) lane by lane as an int, exactly, for |x| < 2^31.
 inline I4 FloorToInt(F4 x) noexcept {
     const I4 i = TruncateToInt(x);

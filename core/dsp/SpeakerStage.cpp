@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using enum ParamIndex::EParam;
 
@@ -85,4 +86,44 @@ void ComputeCabinetTargets(CabinetNetwork& cab, const CabinetTargetInput& in) no
         cab.targets[static_cast<size_t>(3 + 3 * a)] = dd;
         cab.targets[static_cast<size_t>(4 + 3 * a)] = leak[a] / 99.0f * amt * h;
     }
+}
+
+namespace {
+
+// What ComputeCabinetTargets writes, in one row (unused lines as zeros).
+void CabinetResults(const CabinetNetwork& cab, float* r) noexcept {
+    for (int k = 0; k < CabinetTargetMemo::kResults; ++k) r[k] = 0.0f;
+    const int lines = std::min(cab.Lines(), 3);
+    if (lines == 0) return; // no rings, no targets
+    for (int k = 0; k < 3 * lines + 2; ++k) r[k] = cab.targets[static_cast<size_t>(k)];
+    r[11] = cab.gainTarget;
+    for (int a = 0; a < lines; ++a) r[12 + a] = cab.diffusionTarget[a];
+}
+
+} // namespace
+
+void ComputeCabinetTargets(CabinetNetwork& cab, const CabinetTargetInput& in,
+                           CabinetTargetMemo& memo) noexcept {
+    // Everything the computation reads (the parameter ranges are fixed after Init).
+    float inputs[CabinetTargetMemo::kInputs];
+    int k = 0;
+    inputs[k++] = in.smoothed[kReflection];
+    inputs[k++] = in.smoothed[kDamping];
+    for (int p = kXScale; p <= kZLeak; ++p) {
+        inputs[k++] = in.smoothed[p];
+        inputs[k++] = in.flux[p];
+    }
+    inputs[k++] = in.params[kSize];
+    inputs[k++] = in.amount;
+    inputs[k++] = in.sampleRate;
+    inputs[k++] = static_cast<float>(cab.Lines());
+    float results[CabinetTargetMemo::kResults];
+    CabinetResults(cab, results);
+    if (memo.valid && std::memcmp(inputs, memo.inputs, sizeof inputs) == 0 &&
+        std::memcmp(results, memo.results, sizeof results) == 0)
+        return;
+    ComputeCabinetTargets(cab, in);
+    std::memcpy(memo.inputs, inputs, sizeof inputs);
+    CabinetResults(cab, memo.results);
+    memo.valid = true;
 }

@@ -23,4 +23,16 @@ struct CabinetTargetInput {
     float amount;          // channel 0's speaker amount target
     float sampleRate;
 };
+// The inputs and results of a channel's last cabinet targets: equal inputs
+// give equal targets, so a stretch whose inputs have not moved, and whose
+// network still holds the targets, skips the computation.
+struct CabinetTargetMemo {
+    static constexpr int kInputs = 24;
+    static constexpr int kResults = 3 * 3 + 2 + 1 + 3;
+    float inputs[kInputs] = {};
+    float results[kResults] = {};
+    bool valid = false;
+};
 void ComputeCabinetTargets(CabinetNetwork& cabinet, const CabinetTargetInput& in) noexcept;
+void ComputeCabinetTargets(CabinetNetwork& cabinet, const CabinetTargetInput& in,
+                           CabinetTargetMemo& memo) noexcept;

@@ -10,6 +10,7 @@
 #include "core/dsp/FilterSection.h"
 #include "core/dsp/FluxModulator.h"
 #include "core/dsp/ParamIndex.h"
+#include "core/dsp/SpeakerStage.h"
 
 #include <cstdint>
 
@@ -27,6 +28,8 @@ struct VuskFxChannel {
     FilterSection speakerHigh;
     FilterSection speakerMid;
     CabinetNetwork cabinet;
+    AmpEmphasisMemo emphasisMemo;
+    CabinetTargetMemo cabinetMemo;
 
     VuskFxChannel();
 

@@ -1,6 +1,7 @@
 #include "core/params/Param.h"
 
 #include "core/util/ByteBuffer.h"
+#include "core/util/NumberText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -152,8 +153,7 @@ void Param::GetDisplayTextFor(char* text, int size, float v) const {
     }
 
     const char* f = (format && *format) ? format : "%.3f";
-    std::snprintf(text, static_cast<size_t>(size), f, static_cast<double>(v));
-    text[size - 1] = 0;
+    FormatNumber(text, static_cast<size_t>(size), f, static_cast<double>(v));
 }
 
 bool Param::IsBipolar() const {

@@ -1,5 +1,7 @@
 #include "core/params/ValueFormatters.h"
 
+#include "core/util/NumberText.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -8,18 +10,19 @@ const ParamDisplayFunc gFrequencyFormatter = FormatFrequency;
 
 void FormatFrequency(float v, char* text) {
     if (v < 999.4f)
-        std::snprintf(text, 10, "%.0f Hz", static_cast<double>(v));
+        FormatNumber(text, 10, "%.0f Hz", static_cast<double>(v));
     else if (v < 9995.0f)
-        std::snprintf(text, 10, "%.2f kHz", static_cast<double>(v) / 1000.0);
+        FormatNumber(text, 10, "%.2f kHz", static_cast<double>(v) / 1000.0);
     else
-        std::snprintf(text, 10, "%.1f kHz", static_cast<double>(v) / 1000.0);
+        FormatNumber(text, 10, "%.1f kHz", static_cast<double>(v) / 1000.0);
 }
 
 void FormatMilliseconds(float v, char* text) {
     // Written so that NaN and infinities still give a whole number of decimals.
     const float atLeast2 = v > 2.0f ? (v < 1e30f ? v : 1e30f) : 2.0f;
     const int decimals = std::max(0, 2 - static_cast<int>(std::log10(atLeast2)));
-    std::snprintf(text, 16, "%.*f ms", decimals, static_cast<double>(v));
+    const char* formats[] = {"%.0f ms", "%.1f ms", "%.2f ms"};
+    FormatNumber(text, 16, formats[std::min(decimals, 2)], static_cast<double>(v));
 }
 
 void FormatBalance::operator()(float v, char* text) const {

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <unordered_set>
 
 namespace {
 
@@ -13,9 +15,52 @@ char AsciiUpper(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// Whether the folder dir + child (a relative path ending in '/') is the same
-// folder as one the scan is already inside: a link back up the tree would
-// otherwise make the walk multiply at every level.
+// The folders that a recursive scan is inside, from its start folder down. A
+// folder met again on that path (a link back up the tree) would make the walk
+// repeat itself at every level, so it is not entered; one identity query per
+// folder keeps a deep tree as cheap as a flat one.
+class ScanPath {
+public:
+    // Enters the folder unless it is already on the path or cannot be identified.
+    bool Enter(const std::string& folder) {
+        FileIdentity id;
+        if (!GetFileIdentity(folder.c_str(), &id)) return false;
+        if (!mInside.insert(id).second) return false;
+        mPath.push_back(id);
+        return true;
+    }
+    void Leave() {
+        mInside.erase(mPath.back());
+        mPath.pop_back();
+    }
+
+private:
+    struct Hash {
+        size_t operator()(const FileIdentity& id) const {
+            return std::hash<uint64_t>()(id.index * 0x9E3779B97F4A7C15ull ^ id.device);
+        }
+    };
+    std::unordered_set<FileIdentity, Hash> mInside;
+    std::vector<FileIdentity> mPath;
+};
+
+void ScanLevel(const std::string& dir, std::vector<std::string>& out, const DirScanOptions& options,
+               const std::string& prefix, ScanPath& path) {
+    if (!path.Enter(dir + prefix)) return;
+    WDL_DirScan scan;
+    for (int more = scan.First((dir + prefix).c_str()); more == 0; more = scan.Next()) {
+        const std::string name = scan.GetCurrentFN();
+        if (name.empty() || name[0] == '.') continue;
+        if (scan.GetCurrentIsRegularFile())
+            out.push_back(prefix + name);
+        else if (scan.GetCurrentIsDirectory() && options.depth > 0)
+            ScanLevel(dir, out, options.Descend(), prefix + name + "/", path);
+    }
+    path.Leave();
+}
+
+} // namespace
+
 bool LeadsBackUp(const std::string& dir, const std::string& child) {
     std::error_code ec;
     const std::filesystem::path target =
@@ -29,8 +74,6 @@ bool LeadsBackUp(const std::string& dir, const std::string& child) {
         if (at == std::string::npos || at + 1 >= child.size()) return false;
     }
 }
-
-} // namespace
 
 bool FileExists(std::string path) {
     WDL_FileRead file(path.c_str());
@@ -102,16 +145,8 @@ std::vector<std::string> ScanDirectoryRecursive(std::string dir, DirScanOptions 
 
 void ScanDirectoryLevel(std::string dir, std::vector<std::string>& out, DirScanOptions options,
                         std::string prefix) {
-    WDL_DirScan scan;
-    for (int more = scan.First((dir + prefix).c_str()); more == 0; more = scan.Next()) {
-        const std::string name = scan.GetCurrentFN();
-        if (name.empty() || name[0] == '.') continue;
-        if (scan.GetCurrentIsRegularFile())
-            out.push_back(prefix + name);
-        else if (scan.GetCurrentIsDirectory() && options.depth > 0 &&
-                 !LeadsBackUp(dir, prefix + name + "/"))
-            ScanDirectoryLevel(dir, out, options.Descend(), prefix + name + "/");
-    }
+    ScanPath path;
+    ScanLevel(dir, out, options, prefix, path);
 }
 
 bool DirEntryLessNoCase(const DirEntry& a, const DirEntry& b) {

@@ -51,6 +51,12 @@ bool WriteStringToFile(std::string content, std::string path);
 // Throws std::filesystem::filesystem_error when a folder cannot be created.
 void CreateParentDirectories(std::string path);
 
+// Whether the folder dir + child (child relative, ending in '/') is one of the
+// folders from dir down to it, that is dir itself or a folder on the way: a link
+// back up the tree, which would make a walk that follows it multiply at every
+// level. Also true when dir + child cannot be resolved (it cannot be walked).
+bool LeadsBackUp(const std::string& dir, const std::string& child);
+
 // One level of `dir`, regular files and folders (other entries, named pipes
 // say, are left out); empty when it cannot be scanned.
 std::vector<DirEntry> ListDirectory(std::string dir, DirScanOptions options = {});

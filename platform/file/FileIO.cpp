@@ -58,6 +58,22 @@ std::filesystem::path TempSibling(const std::filesystem::path& target) {
     return temp;
 }
 
+// The file that writing to `path` should replace: the end of its chain of
+// links (relative links resolved from the link's own folder), or `path`
+// itself when it is no link. Replacing the link instead would turn a linked
+// preset into a plain copy and leave the file it pointed to behind.
+std::filesystem::path FinalTarget(const std::filesystem::path& path) {
+    std::filesystem::path at = path;
+    for (int hops = 0; hops < 40; ++hops) { // the system's own limit on link chains
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(at, ec)) || ec) return at;
+        const std::filesystem::path next = std::filesystem::read_symlink(at, ec);
+        if (ec || next.empty()) return at;
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    return path; // a loop of links: the write fails at the open as it would without this
+}
+
 // Paths that cannot be converted (invalid UTF-8 on Windows) open nothing.
 bool ConvertPath(const char* path, std::filesystem::path& out) {
     if (!path || !*path) return false;
@@ -130,6 +146,7 @@ WDL_FileWrite::WDL_FileWrite(const char* path, int, int, int, int, bool append) 
         mFile = OpenFile(mTarget, true, true);
         return;
     }
+    mTarget = FinalTarget(mTarget);
     mTemp = TempSibling(mTarget);
     mFile = OpenFile(mTemp, true, false);
     if (!mFile) mTemp.clear();
@@ -159,6 +176,29 @@ bool WDL_FileWrite::Close() {
     }
     mTemp.clear();
     return ok;
+}
+
+bool GetFileIdentity(const char* path, FileIdentity* identity) {
+    std::filesystem::path p;
+    if (!identity || !ConvertPath(path, p)) return false;
+#ifdef _WIN32
+    // Backup semantics let a folder be opened; no access right is needed.
+    HANDLE h = CreateFileW(p.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool ok = GetFileInformationByHandle(h, &info) != 0;
+    CloseHandle(h);
+    if (!ok) return false;
+    identity->device = info.dwVolumeSerialNumber;
+    identity->index = (uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+#else
+    struct stat st {};
+    if (::stat(p.c_str(), &st) != 0) return false;
+    identity->device = static_cast<uint64_t>(st.st_dev);
+    identity->index = static_cast<uint64_t>(st.st_ino);
+#endif
+    return true;
 }
 
 WDL_DirScan::WDL_DirScan() = default;

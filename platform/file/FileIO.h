@@ -7,7 +7,9 @@
 //
 // The writer never writes into the target file itself: it writes a temporary
 // sibling and renames it over the target when closed, so an interrupted or
-// failed write leaves the old file as it was.
+// failed write leaves the old file as it was. When the path is a link (or a
+// chain of links), the file at its end is the target: the temporary file is
+// written beside that file and renamed over it, so the link stays a link.
 
 #include <cstdint>
 #include <cstdio>
@@ -62,6 +64,19 @@ private:
     std::filesystem::path mTemp; // empty when appending in place
     bool mFailed = false;
 };
+
+// The identity of a file or folder on this machine: two paths name the same
+// one exactly when device and index agree (a Linux inode; a Windows volume
+// serial number and file index).
+struct FileIdentity {
+    uint64_t device = 0;
+    uint64_t index = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// [any thread] The identity of what `path` names, links followed; false when
+// it cannot be found out (a missing path, no permission).
+bool GetFileIdentity(const char* path, FileIdentity* identity);
 
 // [any thread] Walks the entries of one folder, in the order the file system
 // gives them. "." and ".." are not reported.

@@ -7,6 +7,9 @@
 
 #include <cairo.h>
 
+#include <cmath>
+#include <initializer_list>
+
 #include <list>
 #include <map>
 #include <string>
@@ -83,7 +86,28 @@ struct IGraphics::Impl {
     void ApplyBaseClip();
     void SetBaseMatrix(float scale);
     void DestroyOpenLayers();
+    // A fresh main context when a Draw left the current one in an error state
+    // (Cairo's errors are sticky: nothing would draw again).
+    void RecoverMainContext();
 };
+
+// The layer's one guard against numbers that Cairo cannot take. A NaN angle
+// aborts inside Cairo, an infinite angle or a huge radius never returns, and
+// some invalid values leave the context in an error state that would blank
+// every later frame. So every drawing call and path piece checks its numbers
+// here: one with a non-finite coordinate, size, angle or width adds and draws
+// nothing.
+inline bool Finite(std::initializer_list<double> values) {
+    for (double v : values)
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+inline bool Finite(const IRECT& r) {
+    return Finite({r.L, r.T, r.R, r.B});
+}
+// Radii beyond this (in editor units) draw nothing: Cairo splits an arc into
+// segments by its size on screen, so a radius of 1e30 takes forever.
+constexpr double kMaxArcRadius = 1e6;
 
 // Cairo operator for a blend.
 cairo_operator_t ToCairoOperator(const IBlend* blend);

@@ -44,6 +44,10 @@ public:
 
     // Draws the control; the clip is mRECT within the area being redrawn.
     virtual void Draw(IGraphics& g) = 0;
+    // The part of mRECT that Draw paints fully opaque, whatever lies below
+    // (an empty rectangle, the default: none). Controls wholly under such an
+    // area of a later control are not drawn, so Draw must not keep state.
+    virtual IRECT GetOpaqueRECT() const { return IRECT(); }
 
     // Default: mTargetRECT contains the point (half-open).
     virtual bool IsHit(float x, float y) const;

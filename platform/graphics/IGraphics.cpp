@@ -262,6 +262,7 @@ void IGraphics::OnMouseDown(float wx, float wy, const IMouseMod& mod) {
     mMouseX = mMouseDownX = x;
     mMouseY = mMouseDownY = y;
     mMouseDown = true;
+    ++mMouseDownCount;
     IControl* c = GetControl(HitTest(x, y));
     mCapture = c;
     if (!c) {
@@ -376,7 +377,14 @@ void IGraphics::CompleteTextEntry(const char* str) {
     if (!c) return;
     mTextEntryControl = nullptr;
     mPresenter->RemoveTextEntry();
+    // A typed value is an edit of its own, outside any mouse gesture: the host
+    // records it (touch and latch automation) only between begin and end.
+    const int paramIdx = c->GetParamIdx();
+    // Inside a press on the same parameter the press's own gesture covers it.
+    const bool linked = paramIdx > kNoParameter && mDelegate && paramIdx != mGestureParam;
+    if (linked) mDelegate->BeginInformHostOfParamChangeFromUI(paramIdx);
     c->OnTextEntryCompletion(str ? str : "", mTextEntryValIdx);
+    if (linked) mDelegate->EndInformHostOfParamChangeFromUI(paramIdx);
 }
 
 void IGraphics::CancelTextEntry() {

@@ -110,7 +110,11 @@ public:
     void SetPresenter(std::unique_ptr<IGraphicsPresenter> presenter);
     IGraphicsPresenter& GetPresenter() const { return *mPresenter; }
     // Tick, collect dirty controls, redraw. True when any pixel was redrawn.
+    // A control wholly under the opaque part of a later one (GetOpaqueRECT)
+    // is not drawn: every pixel it would touch is painted over.
     bool RunFrame();
+    // Drawing of occluded controls (on by default); off only to compare.
+    void SetOcclusionSkip(bool skip) { mOcclusionSkip = skip; }
     IGraphicsImage GetImage() const;
     // Window-pixel rectangles that the last RunFrame redrew.
     const std::vector<IRECT>& GetDirtyRegion() const { return mLastRegion; }
@@ -161,6 +165,9 @@ public:
     // Unscaled position of the last press, and whether a button is held.
     void GetMouseDownPoint(float& x, float& y) const;
     bool IsMouseDown() const { return mMouseDown; }
+    // Presses since the context was made, counted as events: a quick click
+    // between two frames, even on the pixel of the previous press, moves it.
+    uint64_t GetMouseDownCount() const { return mMouseDownCount; }
     // Top-most control that takes the mouse at the unscaled point, or null.
     IControl* GetMouseControl(float x, float y) const;
 
@@ -274,6 +281,7 @@ private:
     void CollectDirty(std::vector<IRECT>& region);
     void AddToRegion(std::vector<IRECT>& region, const IRECT& windowRect) const;
     void DrawControls(const std::vector<IRECT>& region);
+    void MarkOccluded(const std::vector<IRECT>& region);
     int HitTest(float x, float y) const;
     IRECT ToWindow(const IRECT& r) const;
     void UpdateHover(float x, float y, const IMouseMod& mod);
@@ -290,12 +298,16 @@ private:
     std::vector<IRECT> mLastRegion;
     std::vector<IRECT> mFrameRegion; // the region being drawn, reused
     bool mAllDirty = true;
+    bool mOcclusionSkip = true;
+    std::vector<IRECT> mOpaqueScratch; // window pixels, reused each frame
+    std::vector<uint8_t> mOccludedScratch;
 
     bool mMouseOverEnabled = false;
     int mMouseOverIdx = -1;
     float mMouseX = 0.f, mMouseY = 0.f;
     float mMouseDownX = 0.f, mMouseDownY = 0.f;
     bool mMouseDown = false;
+    uint64_t mMouseDownCount = 0;
     IControl* mCapture = nullptr;
     int mGestureParam = kNoParameter;
     IControl* mLastClickControl = nullptr;

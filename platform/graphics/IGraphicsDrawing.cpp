@@ -20,8 +20,9 @@ double ToRadians(float degrees) {
 }
 
 void AppendRoundRect(cairo_t* cr, const IRECT& r, float radius) {
+    if (!Finite(r) || std::isnan(radius)) return;
     const double rad = std::min<double>(radius, 0.5 * std::min(r.W(), r.H()));
-    if (rad <= 0.0) {
+    if (!(rad > 0.0)) {
         cairo_rectangle(cr, r.L, r.T, r.W(), r.H());
         return;
     }
@@ -57,6 +58,23 @@ void ClipKeepingPath(cairo_t* cr, const IRECT& r) {
     cairo_new_path(cr);
     cairo_rectangle(cr, r.L, r.T, r.W(), r.H());
     cairo_clip(cr);
+}
+
+bool FinitePattern(const IPattern& p) {
+    for (const IColorStop& s : p.mStops)
+        if (!std::isfinite(s.mOffset)) return false;
+    return p.mType == EPatternType::Solid ||
+           Finite({p.mX1, p.mY1, p.mX2, p.mY2, p.mCX, p.mCY, p.mRadius});
+}
+
+bool FiniteStroke(const IStrokeOptions& o) {
+    if (!Finite({o.mMiterLimit, o.mDashOffset})) return false;
+    double total = 0;
+    for (float d : o.mDash) {
+        if (!std::isfinite(d) || d < 0.f) return false;
+        total += d;
+    }
+    return o.mDash.empty() || total > 0; // Cairo rejects an all-zero dash
 }
 
 void SetSourcePattern(cairo_t* cr, const IPattern& pattern, float weight) {
@@ -234,7 +252,8 @@ cairo_operator_t ToCairoOperator(const IBlend* blend) {
 }
 
 float BlendWeight(const IBlend* blend) {
-    return blend ? std::clamp(blend->mWeight, 0.f, 1.f) : 1.f;
+    if (!blend) return 1.f;
+    return std::isfinite(blend->mWeight) ? std::clamp(blend->mWeight, 0.f, 1.f) : 0.f;
 }
 
 void SetSourceColor(cairo_t* cr, const IColor& color, float weight) {
@@ -299,12 +318,54 @@ void IGraphics::Impl::ApplyBaseClip() {
     cairo_clip(cr);
 }
 
+void IGraphics::Impl::RecoverMainContext() {
+    if (cairo_status(mainCr) == CAIRO_STATUS_SUCCESS) return;
+    DestroyOpenLayers();
+    cairo_destroy(mainCr);
+    mainCr = cairo_create(surface);
+    cr = mainCr;
+}
+
 void IGraphics::Impl::SetBaseMatrix(float scale) {
     cairo_identity_matrix(cr);
     cairo_scale(cr, scale, scale);
 }
 
 // ---- frame drawing ----
+
+void IGraphics::MarkOccluded(const std::vector<IRECT>& region) {
+    mOccludedScratch.assign(mControls.size(), 0);
+    if (!mOcclusionSkip) return;
+    mOpaqueScratch.clear();
+    // From the top down: a control is occluded when each piece of the redrawn
+    // area (whole pixels) that it can touch (its rectangle grown to whole
+    // pixels, as its antialiased clip reaches) lies inside one opaque area
+    // above it. Opaque areas shrink to the pixels they cover wholly.
+    for (size_t i = mControls.size(); i-- > 0;) {
+        const IControl* c = mControls[i].get();
+        if (c->mHide) continue;
+        if (!mOpaqueScratch.empty()) {
+            const IRECT w = ToWindow(c->mRECT);
+            bool covered = true;
+            for (const IRECT& r : region) {
+                const IRECT piece = r.Intersect(w);
+                if (piece.Empty()) continue;
+                bool inside = false;
+                for (const IRECT& o : mOpaqueScratch) inside = inside || o.Contains(piece);
+                if (!inside) {
+                    covered = false;
+                    break;
+                }
+            }
+            mOccludedScratch[i] = covered ? 1 : 0;
+        }
+        const IRECT opaque = c->GetOpaqueRECT().Intersect(c->mRECT);
+        if (opaque.Empty()) continue;
+        const IRECT o = opaque.GetScaled(mScale); // ToWindow would grow it
+        const IRECT inner(std::ceil(o.L), std::ceil(o.T), std::floor(o.R), std::floor(o.B));
+        if (!inner.Empty()) mOpaqueScratch.push_back(inner);
+    }
+}
 
 void IGraphics::DrawControls(const std::vector<IRECT>& region) {
     Impl& d = *mImpl;
@@ -315,6 +376,7 @@ void IGraphics::DrawControls(const std::vector<IRECT>& region) {
     cairo_fill(cr);
     cairo_restore(cr);
 
+    MarkOccluded(region);
     d.region = &region;
     for (size_t i = 0; i < mControls.size(); ++i) {
         IControl* c = mControls[i].get();
@@ -326,6 +388,10 @@ void IGraphics::DrawControls(const std::vector<IRECT>& region) {
         bool touches = false;
         for (const IRECT& r : region) touches = touches || r.Intersects(w);
         if (!touches) continue;
+        if (mOccludedScratch[i]) {
+            c->mLastDrawnRECT = c->mRECT;
+            continue;
+        }
         cairo_save(cr);
         d.cr = cr;
         d.SetBaseMatrix(mScale);
@@ -336,8 +402,13 @@ void IGraphics::DrawControls(const std::vector<IRECT>& region) {
         cairo_new_path(cr);
         c->Draw(*this);
         d.DestroyOpenLayers(); // a Draw that forgot EndLayer
-        cairo_new_path(cr);
-        cairo_restore(cr);
+        if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
+            d.RecoverMainContext(); // no state to restore in the new context
+            cr = d.mainCr;
+        } else {
+            cairo_new_path(cr);
+            cairo_restore(cr);
+        }
         d.inControl = false;
         c->mLastDrawnRECT = c->mRECT;
     }
@@ -422,10 +493,12 @@ void IGraphics::PathClear() {
     cairo_new_path(mImpl->cr);
 }
 void IGraphics::PathMoveTo(float x, float y) {
+    if (!Finite({x, y})) return;
     cairo_move_to(mImpl->cr, x, y);
 }
 
 void IGraphics::PathLineTo(float x, float y) {
+    if (!Finite({x, y})) return;
     cairo_t* cr = mImpl->cr;
     if (!cairo_has_current_point(cr))
         cairo_move_to(cr, x, y);
@@ -434,12 +507,14 @@ void IGraphics::PathLineTo(float x, float y) {
 }
 
 void IGraphics::PathCubicBezierTo(float c1x, float c1y, float c2x, float c2y, float x2, float y2) {
+    if (!Finite({c1x, c1y, c2x, c2y, x2, y2})) return;
     cairo_t* cr = mImpl->cr;
     if (!cairo_has_current_point(cr)) cairo_move_to(cr, c1x, c1y);
     cairo_curve_to(cr, c1x, c1y, c2x, c2y, x2, y2);
 }
 
 void IGraphics::PathQuadraticBezierTo(float cx, float cy, float x2, float y2) {
+    if (!Finite({cx, cy, x2, y2})) return;
     cairo_t* cr = mImpl->cr;
     double x0 = cx, y0 = cy;
     if (cairo_has_current_point(cr))
@@ -455,6 +530,7 @@ void IGraphics::PathClose() {
 }
 
 void IGraphics::PathRect(const IRECT& r) {
+    if (!Finite(r)) return;
     cairo_rectangle(mImpl->cr, r.L, r.T, r.W(), r.H());
 }
 
@@ -463,6 +539,7 @@ void IGraphics::PathRoundRect(const IRECT& r, float cornerRadius) {
 }
 
 void IGraphics::PathCircle(float cx, float cy, float r) {
+    if (!Finite({cx, cy, r}) || r > kMaxArcRadius) return;
     cairo_t* cr = mImpl->cr;
     cairo_new_sub_path(cr);
     cairo_arc(cr, cx, cy, std::max(r, 0.f), 0.0, 2.0 * kPi);
@@ -470,7 +547,10 @@ void IGraphics::PathCircle(float cx, float cy, float r) {
 }
 
 void IGraphics::PathArc(float cx, float cy, float r, float a1, float a2) {
+    if (!Finite({cx, cy, r, a1, a2}) || r > kMaxArcRadius) return;
     cairo_t* cr = mImpl->cr;
+    // More than one turn draws the same circle; Cairo would walk every turn.
+    a2 = std::clamp(a2, a1 - 360.f, a1 + 360.f);
     if (a2 >= a1)
         cairo_arc(cr, cx, cy, std::max(r, 0.f), ToRadians(a1), ToRadians(a2));
     else
@@ -480,6 +560,10 @@ void IGraphics::PathArc(float cx, float cy, float r, float a1, float a2) {
 void IGraphics::PathFill(const IPattern& pattern, const IFillOptions& options,
                          const IBlend* blend) {
     cairo_t* cr = mImpl->cr;
+    if (!FinitePattern(pattern)) {
+        if (!options.mPreserve) cairo_new_path(cr);
+        return;
+    }
     SetSourcePattern(cr, pattern, BlendWeight(blend));
     cairo_set_operator(cr, ToCairoOperator(blend));
     cairo_set_fill_rule(cr, options.mFillRule == EFillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD
@@ -498,6 +582,10 @@ void IGraphics::PathFill(const IPattern& pattern, const IFillOptions& options,
 void IGraphics::PathStroke(const IPattern& pattern, float thickness, const IStrokeOptions& options,
                            const IBlend* blend) {
     cairo_t* cr = mImpl->cr;
+    if (!FinitePattern(pattern) || !FiniteStroke(options) || !std::isfinite(thickness)) {
+        if (!options.mPreserve) cairo_new_path(cr);
+        return;
+    }
     SetSourcePattern(cr, pattern, BlendWeight(blend));
     cairo_set_operator(cr, ToCairoOperator(blend));
     cairo_set_line_width(cr, std::max(thickness, 0.f));
@@ -526,7 +614,7 @@ void IGraphics::PathClipRegion(const IRECT& r) {
     KeptPath kept(d.cr);
     cairo_new_path(d.cr);
     d.ApplyBaseClip();
-    if (r.Empty()) {
+    if (r.Empty() || !Finite(r)) {
         // Nothing may show: clip to an empty path.
         cairo_new_path(d.cr);
         cairo_clip(d.cr);
@@ -572,7 +660,8 @@ TextPlacement PlaceText(Font& font, const IText& text, const char* str, const IR
 
 void IGraphics::DrawText(const IText& text, const char* str, const IRECT& bounds,
                          const IBlend* blend) {
-    if (!str || !*str || text.mSize <= 0.f) return;
+    if (!str || !*str || !(text.mSize > 0.f) || !Finite(bounds) || !std::isfinite(text.mSize))
+        return;
     Impl& d = *mImpl;
     Font& font = d.fonts.Get(text.mFont);
     const TextPlacement p = PlaceText(font, text, str, bounds);

@@ -193,7 +193,11 @@ NVGpaint nvgImagePattern(NVGcontext*, float ox, float oy, float ex, float ey, fl
     p.xform[4] = ox, p.xform[5] = oy;
     p.extent[0] = ex;
     p.extent[1] = ey;
-    p.image = image;
+    // Image 0 is what a failed nvgCreateImageRGBA returns; in a paint it would
+    // mean "no image, fill with the colour" and paint the pattern's white. A
+    // pattern of it names an image that never exists instead, so it paints
+    // nothing, like the pattern of a deleted image.
+    p.image = image != 0 ? image : -1;
     p.innerColor = p.outerColor = NVGcolor{1.f, 1.f, 1.f, alpha};
     return p;
 }
@@ -203,6 +207,7 @@ void nvgBeginPath(NVGcontext* ctx) {
 }
 
 void nvgRect(NVGcontext* ctx, float x, float y, float w, float h) {
+    if (!iplug::igraphics::Finite({x, y, w, h})) return;
     cairo_rectangle(ImplOf(ctx).cr, x, y, w, h);
 }
 
@@ -242,6 +247,12 @@ void nvgFill(NVGcontext* ctx) {
     IGraphics::Impl& d = ImplOf(ctx);
     NvgState& s = d.nvg;
     if (!s.hasPaint) nvgFillColor(ctx, nvgRGBA(255, 255, 255, 255));
+    using iplug::igraphics::Finite;
+    if (!Finite({s.xform[0], s.xform[1], s.xform[2], s.xform[3], s.xform[4], s.xform[5],
+                 s.extent[0], s.extent[1], s.radius, s.feather}) ||
+        !Finite({s.inner[0], s.inner[1], s.inner[2], s.inner[3], s.outer[0], s.outer[1], s.outer[2],
+                 s.outer[3]}))
+        return; // a paint Cairo cannot take draws nothing
     if (s.image != 0) {
         FillImage(d);
     } else if (std::memcmp(s.inner, s.outer, sizeof s.inner) == 0) {

@@ -44,6 +44,8 @@ NVGcolor nvgRGBAf(float r, float g, float b, float a);
 NVGpaint nvgBoxGradient(NVGcontext* ctx, float x, float y, float w, float h, float r, float f,
                         NVGcolor icol, NVGcolor ocol);
 // The image stretched over (ox, oy, ex, ey), rotated by angle (radians), at alpha.
+// A pattern of an image that does not exist (0, a failed or deleted image)
+// paints nothing.
 NVGpaint nvgImagePattern(NVGcontext* ctx, float ox, float oy, float ex, float ey, float angle,
                          int image, float alpha);
 

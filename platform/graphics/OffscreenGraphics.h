@@ -39,6 +39,8 @@ public:
     void MouseDrag(float x, float y, const IMouseMod& mod = IMouseMod(true));
     void MouseUp(float x, float y, const IMouseMod& mod = IMouseMod(true));
     void MouseMove(float x, float y);
+    // The pointer leaves the window.
+    void MouseOut() { mGraphics->OnMouseOut(); }
     // Press and release at one point.
     void Click(float x, float y);
 

@@ -141,7 +141,7 @@ ISVG IGraphics::LoadSVG(const char* name, const void* data, int size, const char
 
 void IGraphics::DrawSVG(const ISVG& svg, const IRECT& bounds, const IBlend* blend,
                         const IColor* strokeColor, const IColor* fillColor) {
-    if (!svg.IsValid() || bounds.Empty()) return;
+    if (!svg.IsValid() || bounds.Empty() || !Finite(bounds)) return;
     Impl& d = *mImpl;
     cairo_t* cr = d.cr;
     ISVG::Document& doc = *svg.mDoc;

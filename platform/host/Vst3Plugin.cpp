@@ -174,6 +174,17 @@ std::vector<BusDesc> Plugin::Buses(BusDirection dir) const {
     return buses;
 }
 
+bool Plugin::ProcessContextRequirements(uint32& flags) const {
+    void* face = nullptr;
+    if (mProcessor->queryInterface(IProcessContextRequirements::iid.bytes, &face) != kResultOk ||
+        face == nullptr)
+        return false;
+    auto* requirements = static_cast<IProcessContextRequirements*>(face);
+    flags = requirements->getProcessContextRequirements();
+    requirements->release();
+    return true;
+}
+
 double Plugin::ToPlain(ParamID id, double normalized) const {
     return mController->normalizedParamToPlain(id, normalized);
 }

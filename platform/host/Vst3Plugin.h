@@ -87,6 +87,10 @@ public:
     std::vector<ParamInfo> Parameters() const;
     std::vector<UnitDesc> UnitList() const;
     std::vector<BusDesc> Buses(vst3::BusDirection dir) const;
+    // The process-context fields the processor needs, as hosts ask for them:
+    // IProcessContextRequirements queried from the processor, called and
+    // released. False when the processor does not offer the interface.
+    bool ProcessContextRequirements(vst3::uint32& flags) const;
     double ToPlain(vst3::ParamID id, double normalized) const;
     double ToNormalized(vst3::ParamID id, double plain) const;
     std::string ValueText(vst3::ParamID id, double normalized) const;

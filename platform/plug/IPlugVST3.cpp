@@ -186,7 +186,10 @@ bool IPlugVST3::WrapperSetChannels(int nIn, int nOut) {
 }
 
 void IPlugVST3::WrapperSetupProcessing(double sampleRate, int maxBlockSize) {
-    const std::size_t frames = static_cast<std::size_t>(std::max(maxBlockSize, 1));
+    // The host's largest block is only a promise (some say INT_MAX): the
+    // scratch stays bounded, and WrapperProcess cuts longer blocks to fit.
+    const std::size_t frames =
+        static_cast<std::size_t>(std::clamp(maxBlockSize, 1, kMaxScratchFrames));
     mScratchIn.assign(std::max(frames, mScratchIn.size()), 0.0f);
     mScratchOut.assign(std::max(frames, mScratchOut.size()), 0.0f);
     mSampleRate = sampleRate;

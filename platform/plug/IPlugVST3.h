@@ -152,9 +152,11 @@ public:
     // channel I/O string matches, which then becomes the connected layout.
     bool WrapperSetChannels(int nIn, int nOut);
 
-    // [ui thread] Processing set-up: sizes the scratch buffers, stores the rate,
-    // calls OnReset.
+    // [ui thread] Processing set-up: sizes the scratch buffers (to the largest
+    // block, but never beyond kMaxScratchFrames: longer blocks run in pieces),
+    // stores the rate, calls OnReset.
     void WrapperSetupProcessing(double sampleRate, int maxBlockSize);
+    static constexpr int kMaxScratchFrames = 8192;
     // [audio or ui thread] Processing switched on or off (off calls OnReset).
     void WrapperSetProcessing(bool processing);
 

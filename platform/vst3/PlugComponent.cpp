@@ -1,10 +1,7 @@
 #include "platform/vst3/PlugComponent.h"
 
+#include "platform/vst3/EditorViewFactory.h"
 #include "platform/vst3/abi/TextFields.h"
-
-#if ORVAT_VST3_EDITOR_WINDOW
-#include "platform/window/PlugEditorBinding.h"
-#endif
 
 #include <algorithm>
 #include <cmath>
@@ -19,8 +16,12 @@ bool ReadAll(IBStream& stream, iplug::IByteChunk& chunk) {
     char buffer[4096];
     for (;;) {
         int32 got = 0;
-        // Streams end with kResultFalse or with a read of 0 bytes.
-        if (stream.read(buffer, static_cast<int32>(sizeof buffer), &got) != kResultOk) return true;
+        // Streams end with kResultFalse or with a read of 0 bytes; any other
+        // answer is a failure of the host's stream, and the state it was
+        // carrying is not to be used in part.
+        const tresult r = stream.read(buffer, static_cast<int32>(sizeof buffer), &got);
+        if (r == kResultFalse) return true;
+        if (r != kResultOk) return false;
         if (got <= 0) return true;
         if (got > static_cast<int32>(sizeof buffer)) return false; // a lying stream
         if (chunk.Size() > PlugComponent::kMaxStateBytes - got) return false;
@@ -80,6 +81,8 @@ tresult PlugComponent::queryInterface(const TUID iid, void** obj) {
         *obj = static_cast<IComponent*>(this);
     else if (IAudioProcessor::iid.Matches(iid))
         *obj = static_cast<IAudioProcessor*>(this);
+    else if (IProcessContextRequirements::iid.Matches(iid))
+        *obj = static_cast<IProcessContextRequirements*>(this);
     else if (IEditController::iid.Matches(iid))
         *obj = static_cast<IEditController*>(this);
     else if (IUnitInfo::iid.Matches(iid))
@@ -158,7 +161,9 @@ tresult PlugComponent::getBusInfo(MediaType type, BusDirection dir, int32 index,
     bus.mediaType = kAudio;
     bus.direction = dir;
     bus.channelCount = mPlug->NChannelsConnected(route);
-    CopyText(bus.name, name.Get());
+    // Hosts show an empty name as a blank in their routing, and the format's
+    // conformance check refuses it: such a bus is named by its direction.
+    CopyText(bus.name, name.GetLength() > 0 ? name.Get() : dir == kInput ? "Input" : "Output");
     bus.busType = kMain;
     bus.flags = BusInfo::kDefaultActive;
     return kResultOk;
@@ -236,7 +241,8 @@ uint32 PlugComponent::getLatencySamples() {
 
 tresult PlugComponent::setupProcessing(ProcessSetup& setup) {
     if (setup.symbolicSampleSize != kSample32) return kResultFalse;
-    if (!(setup.sampleRate > 0.0) || !std::isfinite(setup.sampleRate) ||
+    // The comparisons are false for NaN as well.
+    if (!(setup.sampleRate >= kMinSampleRate && setup.sampleRate <= kMaxSampleRate) ||
         setup.maxSamplesPerBlock < 1)
         return kInvalidArgument;
     try {
@@ -288,6 +294,12 @@ tresult PlugComponent::process(ProcessData& data) {
 
 uint32 PlugComponent::getTailSamples() {
     return static_cast<uint32>(std::max(mPlug->GetTailSize(), 0));
+}
+
+// ---- IProcessContextRequirements ---------------------------------------------------
+
+uint32 PlugComponent::getProcessContextRequirements() {
+    return 0;
 }
 
 // ---- IEditController --------------------------------------------------------------
@@ -390,23 +402,24 @@ tresult PlugComponent::setComponentHandler(IComponentHandler* handler) {
 }
 
 IPlugView* PlugComponent::createView(FIDString name) {
-#if ORVAT_VST3_EDITOR_WINDOW
-    if (name && std::strcmp(name, kViewTypeEditor) == 0 && mPlug->HasUI()) {
-        IPlugView* view = platform::window::CreateEditorView(*mPlug, mHostContext,
-                                                             [this] { mPlug->WrapperOnIdle(); });
-        // A plug-in whose editor cannot be made offers no view at all, rather
-        // than one that fails once the host has opened a window for it.
-        ViewRect size{};
-        if (view && view->getSize(&size) != kResultTrue) {
-            view->release();
-            view = nullptr;
-        }
-        return view;
+    const EditorViewFactory makeView = GetEditorViewFactory();
+    // One editor per instance; the view holds a reference on this object, so
+    // the plug-in outlives its editor however the host orders its releases.
+    if (makeView == nullptr || name == nullptr || std::strcmp(name, kViewTypeEditor) != 0 ||
+        !mPlug->HasUI() || mViewOpen)
+        return nullptr;
+    IPlugView* view = makeView(
+        *mPlug, mHostContext, [this] { mPlug->WrapperOnIdle(); }, static_cast<IComponent*>(this),
+        [this] { mViewOpen = false; });
+    if (view) mViewOpen = true;
+    // A plug-in whose editor cannot be made offers no view at all, rather
+    // than one that fails once the host has opened a window for it.
+    ViewRect size{};
+    if (view && view->getSize(&size) != kResultTrue) {
+        view->release();
+        view = nullptr;
     }
-#else
-    (void)name; // no editor window on this system yet
-#endif
-    return nullptr;
+    return view;
 }
 
 // ---- IUnitInfo ----------------------------------------------------------------------

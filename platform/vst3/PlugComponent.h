@@ -47,6 +47,7 @@ protected:
 
 class PlugComponent final : public detail::ComponentSide,
                             public IAudioProcessor,
+                            public IProcessContextRequirements,
                             public detail::ControllerSide,
                             public IUnitInfo,
                             private iplug::IHostConnection {
@@ -95,6 +96,10 @@ public:
     tresult ORVAT_VST3_CALL process(ProcessData& data) override;
     uint32 ORVAT_VST3_CALL getTailSamples() override;
 
+    // IProcessContextRequirements: the plug-in base reads no field of the
+    // process context, so this is 0.
+    uint32 ORVAT_VST3_CALL getProcessContextRequirements() override;
+
     // IEditController
     tresult ORVAT_VST3_CALL setComponentState(IBStream* state) override;
     tresult getControllerState(IBStream* state) override;
@@ -132,8 +137,13 @@ public:
     tresult ORVAT_VST3_CALL setUnitProgramData(int32 listOrUnitId, int32 programIndex,
                                                IBStream* data) override;
 
-    // Largest state the host may hand over; longer streams are refused.
+    // Largest state the host may hand over; longer streams are refused. (The
+    // core's whole-file read takes files up to the same size.)
     static constexpr int32 kMaxStateBytes = 64 << 20;
+    // Sample rates that setupProcessing accepts; the DSP designs are sound
+    // only within them.
+    static constexpr double kMinSampleRate = 8000.0;
+    static constexpr double kMaxSampleRate = 768000.0;
 
 private:
     ~PlugComponent();
@@ -149,6 +159,7 @@ private:
     std::atomic<uint32> mRefCount{1};
     std::unique_ptr<iplug::IPlugVST3> mPlug;
     FUnknown* mHostContext = nullptr;
+    bool mViewOpen = false; // [ui thread] an editor view exists
     IComponentHandler* mHandler = nullptr;
     bool mInitialized = false;
     bool mBusActive[2] = {true, true};

@@ -35,6 +35,11 @@ function(orvat_add_vst3_bundle target)
   add_library(${target} MODULE ${ARG_SOURCES})
   orvat_target_defaults(${target})
   target_link_libraries(${target} PRIVATE orvat_vst3_module_entry orvat_platform_vst3 ${ARG_LIBS})
+  # The editor window, where the window layer builds, registers itself as the
+  # module's view factory; elsewhere the module offers no view.
+  if(TARGET orvat_window_view_registration)
+    target_link_libraries(${target} PRIVATE orvat_window_view_registration)
+  endif()
   set_target_properties(${target} PROPERTIES
     OUTPUT_NAME ${ARG_NAME}
     PREFIX ""

@@ -7,14 +7,21 @@ namespace platform::window {
 using iplug::igraphics::IGraphics;
 
 PlugEditorBinding::PlugEditorBinding(iplug::IEditorDelegate& plug, vst3::FUnknown* hostContext,
-                                     std::function<void()> onIdle)
-    : mPlug(plug), mHostContext(hostContext), mOnIdle(std::move(onIdle)) {}
+                                     std::function<void()> onIdle, vst3::FUnknown* owner,
+                                     std::function<void()> onEnd)
+    : mPlug(plug), mHostContext(hostContext), mOnIdle(std::move(onIdle)), mOwner(owner),
+      mOnEnd(std::move(onEnd)) {
+    if (mOwner) mOwner->addRef();
+}
 
 PlugEditorBinding::~PlugEditorBinding() {
     if (mOpen) {
         mPlug.SetEditorView(nullptr);
         mPlug.SetUI(nullptr);
     }
+    if (mOnEnd) mOnEnd();
+    // Last: this may destroy the plug-in.
+    if (mOwner) mOwner->release();
 }
 
 std::unique_ptr<IGraphics> PlugEditorBinding::CreateGraphics() {
@@ -48,9 +55,10 @@ void PlugEditorBinding::UpdateLinkedControls(int paramIdx, double normalizedValu
 }
 
 vst3::IPlugView* CreateEditorView(iplug::IEditorDelegate& plug, vst3::FUnknown* hostContext,
-                                  std::function<void()> onIdle) {
-    return CreatePlugView(
-        std::make_unique<PlugEditorBinding>(plug, hostContext, std::move(onIdle)));
+                                  std::function<void()> onIdle, vst3::FUnknown* owner,
+                                  std::function<void()> onEnd) {
+    return CreatePlugView(std::make_unique<PlugEditorBinding>(plug, hostContext, std::move(onIdle),
+                                                              owner, std::move(onEnd)));
 }
 
 } // namespace platform::window

@@ -6,9 +6,8 @@
 // parameter changes reach the linked controls), and the base's idle work runs
 // on the view's 20 ms timer.
 //
-//     IPlugView* PlugComponent::createView(FIDString name)
-//         -> platform::window::CreateEditorView(*mPlug, mHostContext,
-//                                               [this] { mPlug->WrapperOnIdle(); });
+// CreateEditorView is the module's vst3::EditorViewFactory (registered by
+// RegisterEditorView.cpp), which PlugComponent::createView calls.
 //
 // Everything here is [ui thread].
 
@@ -22,9 +21,14 @@ namespace platform::window {
 
 class PlugEditorBinding final : public IEditorBinding, private iplug::IEditorView {
 public:
-    // plug and hostContext (may be null) must outlive the binding.
+    // hostContext (may be null) must outlive the binding. plug must too: with
+    // an owner (the object that owns plug, may be null) the binding holds a
+    // reference on it until its end, so the plug-in outlives its editor
+    // whatever order the host releases them in. onEnd runs last before that
+    // reference goes.
     PlugEditorBinding(iplug::IEditorDelegate& plug, vst3::FUnknown* hostContext,
-                      std::function<void()> onIdle);
+                      std::function<void()> onIdle, vst3::FUnknown* owner = nullptr,
+                      std::function<void()> onEnd = nullptr);
     ~PlugEditorBinding() override;
 
     std::unique_ptr<iplug::igraphics::IGraphics> CreateGraphics() override;
@@ -39,12 +43,16 @@ private:
     iplug::IEditorDelegate& mPlug;
     vst3::FUnknown* mHostContext;
     std::function<void()> mOnIdle;
+    vst3::FUnknown* mOwner;
+    std::function<void()> mOnEnd;
     iplug::igraphics::IGraphics* mOpen = nullptr;
 };
 
 // The view for IEditController::createView, with one reference. A plug-in whose
 // CreateGraphics gives no context shows no editor: getSize and attached fail.
+// owner and onEnd: see PlugEditorBinding (onEnd runs when the view is gone).
 vst3::IPlugView* CreateEditorView(iplug::IEditorDelegate& plug, vst3::FUnknown* hostContext,
-                                  std::function<void()> onIdle);
+                                  std::function<void()> onIdle, vst3::FUnknown* owner = nullptr,
+                                  std::function<void()> onEnd = nullptr);
 
 } // namespace platform::window

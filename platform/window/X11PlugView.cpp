@@ -345,6 +345,7 @@ private:
 X11PlugView::X11PlugView(std::unique_ptr<IEditorBinding> binding) : mBinding(std::move(binding)) {}
 
 X11PlugView::~X11PlugView() {
+    closeOffscreen();
     TearDown();
     FinishTearDown();
     if (mFrame) mFrame->release();
@@ -361,6 +362,11 @@ vst3::tresult X11PlugView::queryInterface(const vst3::TUID iid, void** obj) {
     if (!iid) return vst3::kInvalidArgument;
     if (vst3::FUnknown::iid.Matches(iid) || vst3::IPlugView::iid.Matches(iid)) {
         *obj = static_cast<vst3::IPlugView*>(this);
+        addRef();
+        return vst3::kResultOk;
+    }
+    if (vst3::IOffscreenEditor::iid.Matches(iid)) {
+        *obj = static_cast<vst3::IOffscreenEditor*>(this);
         addRef();
         return vst3::kResultOk;
     }
@@ -400,7 +406,7 @@ bool X11PlugView::EnsureGraphics() {
 vst3::tresult X11PlugView::attached(void* parent, vst3::FIDString type) {
     if (!parent || isPlatformTypeSupported(type) != vst3::kResultTrue)
         return vst3::kInvalidArgument;
-    if (mEvents || mTearDownPending) return vst3::kResultFalse;
+    if (mEvents || mTearDownPending || mOffscreen) return vst3::kResultFalse;
 
     vst3::IRunLoop* loop = QueryRunLoop(mFrame);
     if (!loop && mBinding) loop = QueryRunLoop(mBinding->HostContext());
@@ -505,6 +511,93 @@ void X11PlugView::FinishTearDown() {
         mRunLoop->release();
         mRunLoop = nullptr;
     }
+}
+
+// ---- IOffscreenEditor ---------------------------------------------------------
+
+vst3::tresult X11PlugView::openOffscreen(float scale) {
+    if (mEvents || mTearDownPending || mOffscreen) return vst3::kResultFalse;
+    if (!EnsureGraphics()) return vst3::kResultFalse;
+    if (scale > 0.f && scale != mGraphics->GetDrawScale())
+        mGraphics->Resize(mGraphics->Width(), mGraphics->Height(), scale, false);
+    mOffscreen = true;
+    Enter();
+    mBinding->LayoutUI(*mGraphics);
+    Leave();
+    return vst3::kResultOk;
+}
+
+vst3::tresult X11PlugView::runFrame(vst3::TBool* redrawn) {
+    if (!mOffscreen) return vst3::kResultFalse;
+    Enter();
+    const bool drew = mGraphics->RunFrame();
+    Leave();
+    if (redrawn) *redrawn = drew ? 1 : 0;
+    return vst3::kResultOk;
+}
+
+vst3::tresult X11PlugView::runIdle() {
+    if (!mOffscreen) return vst3::kResultFalse;
+    Enter();
+    mBinding->OnIdle();
+    Leave();
+    return vst3::kResultOk;
+}
+
+vst3::tresult X11PlugView::mouseDown(float x, float y) {
+    if (!mOffscreen) return vst3::kResultFalse;
+    const float s = mGraphics->GetDrawScale();
+    mOffscreenX = x * s;
+    mOffscreenY = y * s;
+    Enter();
+    mGraphics->OnMouseDown(mOffscreenX, mOffscreenY, IMouseMod(true));
+    Leave();
+    return vst3::kResultOk;
+}
+
+vst3::tresult X11PlugView::mouseUp(float x, float y) {
+    if (!mOffscreen) return vst3::kResultFalse;
+    const float s = mGraphics->GetDrawScale();
+    mOffscreenX = x * s;
+    mOffscreenY = y * s;
+    Enter();
+    mGraphics->OnMouseUp(mOffscreenX, mOffscreenY, IMouseMod(true));
+    Leave();
+    return vst3::kResultOk;
+}
+
+vst3::tresult X11PlugView::mouseMove(float x, float y) {
+    if (!mOffscreen) return vst3::kResultFalse;
+    const float s = mGraphics->GetDrawScale();
+    const float wx = x * s, wy = y * s;
+    Enter();
+    if (mGraphics->IsMouseDown())
+        mGraphics->OnMouseDrag(wx, wy, wx - mOffscreenX, wy - mOffscreenY, IMouseMod(true));
+    else
+        mGraphics->OnMouseOver(wx, wy, IMouseMod());
+    Leave();
+    mOffscreenX = wx;
+    mOffscreenY = wy;
+    return vst3::kResultOk;
+}
+
+vst3::tresult X11PlugView::getImage(vst3::OffscreenImage* image) {
+    if (!image) return vst3::kInvalidArgument;
+    if (!mOffscreen) return vst3::kResultFalse;
+    const iplug::igraphics::IGraphicsImage pixels = mGraphics->GetImage();
+    image->data = pixels.data;
+    image->width = pixels.width;
+    image->height = pixels.height;
+    image->stride = pixels.stride;
+    return vst3::kResultOk;
+}
+
+vst3::tresult X11PlugView::closeOffscreen() {
+    if (!mOffscreen) return vst3::kResultFalse;
+    mOffscreen = false;
+    if (mGraphics && mBinding) mBinding->CloseUI(*mGraphics);
+    mGraphics.reset();
+    return vst3::kResultOk;
 }
 
 vst3::tresult X11PlugView::removed() {

@@ -14,11 +14,16 @@
 //     asks the host through IPlugFrame::resizeView.
 //  4. removed(): everything above is torn down; the editor is destroyed.
 //
+// Instead of 2-4 the view can open offscreen (IOffscreenEditor): the editor
+// is made and laid out without a window, and its caller runs the frames, the
+// idle work and the mouse.
+//
 // Sizes are physical pixels: the base size times the draw scale. The view has
 // a fixed size (canResize is false); the only size changes are the editor's
 // own scale changes. No thread of our own touches the editor: every call comes
 // from the host's user-interface thread.
 
+#include "platform/vst3/abi/OffscreenEditor.h"
 #include "platform/vst3/abi/PlugView.h"
 #include "platform/vst3/abi/RunLoop.h"
 #include "platform/window/EditorBinding.h"
@@ -35,7 +40,7 @@ class RunLoopTimer;
 class RunLoopFdWatch;
 class ViewEvents;
 
-class X11PlugView final : public vst3::IPlugView {
+class X11PlugView final : public vst3::IPlugView, public vst3::IOffscreenEditor {
 public:
     // The new view has one reference.
     explicit X11PlugView(std::unique_ptr<IEditorBinding> binding);
@@ -60,6 +65,16 @@ public:
     vst3::tresult ORVAT_VST3_CALL setFrame(vst3::IPlugFrame* frame) override;
     vst3::tresult ORVAT_VST3_CALL canResize() override;
     vst3::tresult ORVAT_VST3_CALL checkSizeConstraint(vst3::ViewRect* rect) override;
+
+    // IOffscreenEditor
+    vst3::tresult ORVAT_VST3_CALL openOffscreen(float scale) override;
+    vst3::tresult ORVAT_VST3_CALL runFrame(vst3::TBool* redrawn) override;
+    vst3::tresult ORVAT_VST3_CALL runIdle() override;
+    vst3::tresult ORVAT_VST3_CALL mouseDown(float x, float y) override;
+    vst3::tresult ORVAT_VST3_CALL mouseUp(float x, float y) override;
+    vst3::tresult ORVAT_VST3_CALL mouseMove(float x, float y) override;
+    vst3::tresult ORVAT_VST3_CALL getImage(vst3::OffscreenImage* image) override;
+    vst3::tresult ORVAT_VST3_CALL closeOffscreen() override;
 
     // For tests and diagnostics: the child window (0 when not attached), the
     // editor (null when closed), and whether images go through shared memory.
@@ -92,6 +107,8 @@ private:
     std::unique_ptr<ViewEvents> mEvents; // the window and its input, while attached
     int mCallDepth = 0;
     bool mTearDownPending = false;
+    bool mOffscreen = false;
+    float mOffscreenX = 0.f, mOffscreenY = 0.f; // last pointer position, window pixels
 };
 
 // A view for the editor that binding serves, with one reference; the caller

@@ -29,11 +29,12 @@ bool ParamEventQueue::Push(const ParamEvent& event) noexcept {
     }
 }
 
-bool ParamEventQueue::Pop(ParamEvent& event) noexcept {
+bool ParamEventQueue::Pop(ParamEvent& event, size_t* position) noexcept {
     Slot& slot = mSlots[mHead & mMask];
     const size_t sequence = slot.sequence.load(std::memory_order_acquire);
     if (sequence != mHead + 1) return false; // empty, or claimed but not yet filled
     event = slot.event;
+    if (position) *position = mHead;
     slot.sequence.store(mHead + mMask + 1, std::memory_order_release);
     ++mHead;
     return true;

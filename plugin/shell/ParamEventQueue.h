@@ -32,7 +32,15 @@ public:
     // [any thread] False when the queue is full (nothing is appended then).
     bool Push(const ParamEvent& event) noexcept;
     // [consumer thread] The oldest published event; false when there is none.
-    bool Pop(ParamEvent& event) noexcept;
+    // `position`, when given, receives the event's place in the order of
+    // appending (0 for the first event ever appended).
+    bool Pop(ParamEvent& event, size_t* position = nullptr) noexcept;
+    // [any thread] How many events have been appended so far (or are being
+    // appended): every event appended after this call gets a position at or
+    // above the result.
+    size_t AppendedCount() const noexcept { return mTail.load(std::memory_order_acquire); }
+    // [consumer thread] How many events have been taken out so far.
+    size_t TakenCount() const noexcept { return mHead; }
 
     size_t Capacity() const { return mMask + 1; }
 

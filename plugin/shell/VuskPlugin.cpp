@@ -151,13 +151,29 @@ void VuskPlugin::OnParamChange(int paramIdx, EParamSource source, int sampleOffs
         mOverflowedParams.fetch_or(uint64_t(1) << paramIdx, std::memory_order_acq_rel);
 }
 
+void VuskPlugin::SupersedeQueuedEvents(int param) noexcept {
+    if (param < 0 || param >= VuskFx::kNumParams) return;
+    mDirectWriteMark[param].store(mEventQueue.AppendedCount(), std::memory_order_release);
+    // A value waiting for the queue to have room is out of date as well.
+    const int h = mFx.params[static_cast<size_t>(param)].hostIndex;
+    if (h >= 0 && h < 64)
+        mOverflowedParams.fetch_and(~(uint64_t(1) << h), std::memory_order_acq_rel);
+}
+
+bool VuskPlugin::IsCurrent(int param, size_t position) const noexcept {
+    if (param < 0 || param >= VuskFx::kNumParams) return true;
+    return position >= mDirectWriteMark[param].load(std::memory_order_acquire);
+}
+
 void VuskPlugin::DrainEvents() noexcept {
     ParamEvent event;
     bool drained = true;
+    size_t position = 0;
     while (mParamEvents.size() < mParamEvents.capacity()) {
-        if (!mEventQueue.Pop(event)) break;
-        mParamEvents.push_back(event);
+        if (!mEventQueue.Pop(event, &position)) break;
+        if (IsCurrent(event.param, position)) mParamEvents.push_back(event);
     }
+    mNewestDrained = mEventQueue.TakenCount() > 0 ? mEventQueue.TakenCount() - 1 : 0;
     if (mParamEvents.size() == mParamEvents.capacity()) drained = false;
     // Overflowed parameters follow every event queued before them; while the
     // queue still holds events they wait for a later block.
@@ -246,7 +262,8 @@ void VuskPlugin::ProcessBlock(sample** inputs, sample** outputs, int nFrames) {
     while (pos < nFrames) {
         for (; cursor < nEvents && mParamEvents[cursor].offset <= pos; ++cursor) {
             const ParamEvent& e = mParamEvents[cursor];
-            if (e.param >= 0 && e.param < VuskFx::kNumParams)
+            // A direct write since the drain is newer than every event drained.
+            if (e.param >= 0 && e.param < VuskFx::kNumParams && IsCurrent(e.param, mNewestDrained))
                 mFx.params[static_cast<size_t>(e.param)].SetValue(e.value);
         }
         const int end = cursor < nEvents ? std::min(mParamEvents[cursor].offset, nFrames) : nFrames;
@@ -385,6 +402,7 @@ bool VuskPlugin::LoadDevicePreset(int device, std::string path, std::vector<floa
         const int p = section->firstListed + i;
         mFx.params[static_cast<size_t>(p)].SetValue(
             values[static_cast<size_t>(p - section->firstStored)]);
+        SupersedeQueuedEvents(p);
     }
     mDevicePresetNames[device] = PresetNameOf(path);
     mDeviceChangeCount[device] = 0;

@@ -102,6 +102,8 @@ public:
 
     // [ui thread] Design files of section 1 (Amp) or 2 (Speaker). With `out`
     // the file's stored plain values are copied there and nothing is applied.
+    // Applied values win over every event of their parameters queued before
+    // (a preset's, say): those are dropped, not applied at the next block.
     bool LoadDevicePreset(int device, std::string path, std::vector<float>* out);
     bool SaveDevicePreset(int device, std::string path);
     // [ui thread] Rebuilds the section's browser list from its folder.
@@ -139,10 +141,18 @@ public:
     // Events of the coming block, in arrival order; owned by the audio thread.
     std::vector<ParamEvent> mParamEvents;
 
+    // [any thread] The engine parameter has just been written directly: the
+    // events of it queued so far are out of date and are dropped.
+    void SupersedeQueuedEvents(int param) noexcept;
+
 private:
     // [audio thread] Moves queued events into mParamEvents (as room allows)
     // and re-queues, at offset 0, the parameters whose events overflowed.
+    // Events older than a direct write of their parameter are left out.
     void DrainEvents() noexcept;
+    // [audio thread] Whether an event drained by the last DrainEvents (queue
+    // position `position`) is still to be applied.
+    bool IsCurrent(int param, size_t position) const noexcept;
     void SortEvents() noexcept;
     void CaptureBlock(std::vector<float>* rings, sample** channels, int nFrames) noexcept;
 
@@ -150,6 +160,10 @@ private:
     // Host parameters whose event found the queue full; their current value
     // is applied at the start of the next block instead.
     std::atomic<uint64_t> mOverflowedParams{0};
+    // Per engine parameter: the queue's appended count at its last direct
+    // write; queued events below it are out of date.
+    std::atomic<size_t> mDirectWriteMark[VuskFx::kNumParams] = {};
+    size_t mNewestDrained = 0;            // queue position of the last event drained (audio thread)
     std::vector<ParamEvent> mSortScratch; // merge sort room, never regrown
 };
 

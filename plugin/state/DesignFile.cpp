@@ -42,12 +42,16 @@ bool ReadDesignFile(int device, const char* data, int size, std::vector<float>& 
     if (std::memcmp(data, section->tag, 3) != 0) return false;
     if (static_cast<int8_t>(data[3]) != kDesignFileVersion) return false;
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(data);
-    values.resize(static_cast<size_t>(section->storedCount));
+    std::vector<float> read(static_cast<size_t>(section->storedCount));
     int pos = 4;
-    for (float& v : values) {
+    for (float& v : read) {
         const int bits = ReadInt(bytes, &pos, size, 4, false);
         std::memcpy(&v, &bits, 4);
+        // No setting is NaN or infinite: such a file is broken, and its value
+        // would reach the browser's levels and the design map unclamped.
+        if (!std::isfinite(v)) return false;
     }
+    values = std::move(read);
     return true;
 }
 

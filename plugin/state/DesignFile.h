@@ -34,7 +34,8 @@ const DesignSection* GetDesignSection(int device);
 // The file bytes for the section's current plain values; empty for another device.
 std::vector<uint8_t> WriteDesignFile(int device, const VuskFx& fx);
 // The stored plain values of a design file's bytes, or false when the size,
-// the tag or the version is wrong (then `values` is untouched).
+// the tag or the version is wrong or a value is not finite (then `values` is
+// untouched).
 bool ReadDesignFile(int device, const char* data, int size, std::vector<float>& values);
 
 // One design of a browser list.

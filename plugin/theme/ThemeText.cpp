@@ -1,6 +1,8 @@
 #include "plugin/theme/ThemeText.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -13,6 +15,15 @@ int HexDigit(char c) {
 
 int ClampChannel(int v) {
     return std::clamp(v, 0, 255);
+}
+
+// static_cast<int> where that is defined; beyond the int range it saturates
+// and NaN gives 0. Factors come from theme numbers, which can be anything.
+int SaturatedInt(float v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483647.0f) return std::numeric_limits<int>::max();
+    if (v <= -2147483648.0f) return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
 }
 
 } // namespace
@@ -69,8 +80,7 @@ std::string ToUpper(std::string s) {
 
 IColor LerpColor(const IColor& a, const IColor& b, float t) {
     auto mix = [t](int x, int y) {
-        return static_cast<int>((1.0f - t) * static_cast<float>(x) + t * static_cast<float>(y) +
-                                0.5f);
+        return SaturatedInt((1.0f - t) * static_cast<float>(x) + t * static_cast<float>(y) + 0.5f);
     };
     return IColor(mix(a.A, b.A), mix(a.R, b.R), mix(a.G, b.G), mix(a.B, b.B));
 }
@@ -81,13 +91,13 @@ float Lerp(float a, float b, float t) {
 
 IColor ColorScaleAlpha(IColor c, float f) {
     const int lo = (c.A > 0 && f > 0.0f) ? 1 : 0;
-    c.A = std::clamp(static_cast<int>(static_cast<float>(c.A) * f + 0.7f), lo, 255);
+    c.A = std::clamp(SaturatedInt(static_cast<float>(c.A) * f + 0.7f), lo, 255);
     return c;
 }
 
 IColor ColorScaleRGB(IColor c, float f) {
     auto scale = [f](int v) {
-        return ClampChannel(static_cast<int>(static_cast<float>(v) * f + 0.5f));
+        return ClampChannel(SaturatedInt(static_cast<float>(v) * f + 0.5f));
     };
     c.R = scale(c.R);
     c.G = scale(c.G);

@@ -6,7 +6,7 @@
 
 const char* const kRenderUsage =
     "usage: orvat-render [--preset FILE.orvat] [--set \"Name=value\"]... [--rate HZ]\n"
-    "                    [--block N] [--plugin BUNDLE] [IN] [OUT]\n"
+    "                    [--block N] [--no-tail] [--plugin BUNDLE] [IN] [OUT]\n"
     "  Runs IN (WAV, AIFF, FLAC, ...; mono or stereo) through the Orvat plug-in, loaded\n"
     "  from its VST3 bundle as a host loads it, and writes OUT.\n"
     "  Without IN it renders a built-in demo phrase to orvat-demo.wav.\n"
@@ -16,6 +16,8 @@ const char* const kRenderUsage =
     "                      the preset, e.g. --set \"Amp Drive=24\" --set \"Filter On=off\"\n"
     "  --rate HZ           sample rate of the demo (default 48000)\n"
     "  --block N           frames per processing call (default 64)\n"
+    "  --no-tail           stop at the input's end; by default the plug-in's tail (its\n"
+    "                      ring-out, fed with silence) follows the input\n"
     "  --plugin BUNDLE     the Orvat.vst3 bundle to load (default: the one built with\n"
     "                      this program)\n";
 
@@ -70,6 +72,8 @@ bool ParseRenderOptions(int argc, char** argv, RenderOptions* o, std::string* er
                 return false;
             }
             o->sets.emplace_back(name, text);
+        } else if (arg == "--no-tail") {
+            o->tail = false;
         } else if (arg == "--preset") {
             if (!value("--preset", &o->preset)) return false;
         } else if (arg == "--plugin") {

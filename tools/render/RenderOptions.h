@@ -1,7 +1,7 @@
 #pragma once
 // Command line of orvat-render:
 //   orvat-render [--preset FILE.orvat] [--set "Name=value"]... [--rate HZ] [--block N]
-//                [--plugin BUNDLE] [IN] [OUT]
+//                [--no-tail] [--plugin BUNDLE] [IN] [OUT]
 
 #include <string>
 #include <utility>
@@ -12,6 +12,7 @@ struct RenderOptions {
     int rate = 48000;                                      // sample rate of the demo
     bool rateGiven = false;
     int block = 64;     // frames per processing call
+    bool tail = true;   // render the plug-in's reported tail after the input
     std::string preset; // a preset file to restore before processing; empty: none
     std::string plugin; // the Orvat bundle to load; empty: the one this build made
     std::string input;  // empty: the built-in demo

@@ -10,15 +10,18 @@
 
 #include "DemoSignal.h"
 #include "RenderOptions.h"
+#include "SampleCheck.h"
+#include "StopSignals.h"
+#include "WriteErrors.h"
 
 #include "platform/host/Vst3Module.h"
 #include "platform/host/Vst3Plugin.h"
-#include "platform/plug/PluginClass.h"
 
 #include <sndfile.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -101,15 +104,22 @@ std::string BundlePath(const RenderOptions& options) {
 }
 
 vst3::Uid OrvatClassId() {
-    return vst3::Uid::FromWords(0xF2AEE70D, 0x00DE4F4E, iplug::FourCC("Bn42"),
-                                iplug::FourCC("Orva"));
+    return vst3::Uid::FromWords(0xF2AEE70D, 0x00DE4F4E, vst3::FourCC("Bn42"), vst3::FourCC("Orva"));
 }
+
+// The largest state the plug-in takes from a host.
+constexpr std::uintmax_t kLargestPresetBytes = std::uintmax_t(64) << 20;
 
 // Restores a preset file (the state chunk the plug-in writes) on the plug-in.
 bool RestorePreset(vst3host::Plugin& plugin, const std::string& path, std::string* error) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) {
         *error = "no such preset \"" + path + "\"";
+        return false;
+    }
+    // No state the plug-in takes is larger: a bigger file is not read at all.
+    if (fs::file_size(path, ec) > kLargestPresetBytes) {
+        *error = "\"" + path + "\" is not an Orvat preset (it is larger than any state)";
         return false;
     }
     std::ifstream file(path, std::ios::binary);
@@ -142,6 +152,7 @@ struct Levels {
     long long samples = 0;
     void Add(const float* x, size_t n) {
         for (size_t i = 0; i < n; ++i) {
+            if (!std::isfinite(x[i])) continue; // counted and reported apart
             peak = std::max(peak, static_cast<double>(std::fabs(x[i])));
             sumSquares += static_cast<double>(x[i]) * x[i];
         }
@@ -194,6 +205,48 @@ private:
     long long mPos = 0;
 };
 
+// The input, then `tail` frames of silence: what follows the last note in a
+// host, so that the effect's ring-out reaches the output. Counts the frames
+// that came from the input.
+class TailedSource : public Source {
+public:
+    TailedSource(std::unique_ptr<Source> input, int channels, long long tail)
+        : mInput(std::move(input)), mChannels(channels), mTailLeft(tail) {}
+    long long Read(float* x, long long frames) override {
+        mLastInput = 0;
+        if (!mInputEnded) {
+            const long long n = mInput->Read(x, frames);
+            if (n > 0) {
+                mLastInput = n;
+                mInputFrames += n;
+                return n;
+            }
+            mInputEnded = true;
+        }
+        const long long n = std::min(frames, mTailLeft);
+        std::fill_n(x, static_cast<size_t>(n * mChannels), 0.0f);
+        mTailLeft -= n;
+        return n;
+    }
+    long long InputFrames() const { return mInputFrames; }
+    // Of the frames that the last Read gave, those that came from the input.
+    long long LastInputFrames() const { return mLastInput; }
+
+private:
+    std::unique_ptr<Source> mInput;
+    int mChannels;
+    long long mTailLeft;
+    bool mInputEnded = false;
+    long long mInputFrames = 0;
+    long long mLastInput = 0;
+};
+
+// The tail to render: the plug-in's own figure, limited to a minute so that a
+// plug-in reporting an endless tail still ends.
+long long TailFrames(vst3host::Plugin& plugin, int rate) {
+    return std::min<long long>(plugin.Processor()->getTailSamples(), 60LL * rate);
+}
+
 // A temporary file beside the output that disappears unless committed.
 class PendingOutput {
 public:
@@ -203,6 +256,7 @@ public:
         mTemp = (p.parent_path() /
                  ("." + p.filename().string() + ".partial-" + std::to_string(rd() % 1000000)))
                     .string();
+        RemoveOnStop(mTemp);
     }
     ~PendingOutput() {
         if (mFile) sf_close(mFile);
@@ -210,17 +264,31 @@ public:
             std::error_code ec;
             fs::remove(mTemp, ec);
         }
+        RemoveOnStop("");
     }
     bool Open(SF_INFO* info) {
+        errno = 0;
         mFile = sf_open(mTemp.c_str(), SFM_WRITE, info);
+        mErrno = errno;
         if (mFile) sf_command(mFile, SFC_SET_CLIPPING, nullptr, SF_TRUE);
         return mFile != nullptr;
     }
-    SNDFILE* file() const { return mFile; }
+    // Writes n interleaved frames; false with the cause in *error.
+    bool Write(const float* interleaved, sf_count_t n, std::string* error) {
+        errno = 0;
+        if (sf_writef_float(mFile, interleaved, n) == n) return true;
+        *error = SoundFileWriteError(mFile, errno);
+        return false;
+    }
+    // Why Open failed.
+    std::string OpenError() const { return SoundFileWriteError(nullptr, mErrno); }
     bool Commit(std::string* error) {
+        errno = 0;
         if (sf_close(mFile) != 0) {
+            const int closeErrno = errno;
             mFile = nullptr;
-            *error = "cannot finish writing \"" + mFinal + "\"";
+            *error = "cannot finish writing \"" + mFinal +
+                     "\": " + SoundFileWriteError(nullptr, closeErrno);
             return false;
         }
         mFile = nullptr;
@@ -231,6 +299,7 @@ public:
             return false;
         }
         mCommitted = true;
+        RemoveOnStop("");
         return true;
     }
 
@@ -238,6 +307,7 @@ private:
     std::string mFinal;
     std::string mTemp;
     SNDFILE* mFile = nullptr;
+    int mErrno = 0;
     bool mCommitted = false;
 };
 
@@ -268,6 +338,7 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+    InstallStopSignalCleanup();
     RenderOptions options;
     std::string error;
     if (!ParseRenderOptions(argc, argv, &options, &error)) return Fail(error);
@@ -309,7 +380,7 @@ int main(int argc, char** argv) {
         if (info.channels < 1 || info.channels > 2)
             return Fail("\"" + options.input + "\" has " + std::to_string(info.channels) +
                         " channels; only mono and stereo are supported");
-        if (info.samplerate < 1000 || info.samplerate > 768000)
+        if (info.samplerate < 8000 || info.samplerate > 768000)
             return Fail("\"" + options.input + "\" has an unusable sample rate of " +
                         std::to_string(info.samplerate) + " Hz");
         if (options.rateGiven && options.rate != info.samplerate)
@@ -329,6 +400,12 @@ int main(int argc, char** argv) {
 
     const std::string output =
         options.output.empty() ? DefaultOutputPath(options.input) : options.output;
+    {
+        std::error_code ec;
+        if (fs::is_directory(output, ec))
+            return Fail("\"" + output + "\" is a folder; name the output file (with .wav, .aiff, " +
+                        ".flac or .ogg)");
+    }
     const int major = OutputMajorFormat(output);
     if (!major)
         return Fail("unsupported output format \"" + fs::path(output).extension().string() +
@@ -350,7 +427,7 @@ int main(int argc, char** argv) {
     if (!sf_format_check(&outInfo)) outInfo.format = major | SF_FORMAT_VORBIS;
     PendingOutput pending(output);
     if (!pending.Open(&outInfo))
-        return Fail("cannot write \"" + output + "\": " + sf_strerror(nullptr));
+        return Fail("cannot write \"" + output + "\": " + pending.OpenError());
 
     const int block = options.block;
     if (!plugin->SetChannels(channels))
@@ -364,6 +441,8 @@ int main(int argc, char** argv) {
         changes.Add(s.id, 0, s.normalized);
     }
     vst3host::ParameterChanges* pendingChanges = &changes;
+    const long long tail = options.tail ? TailFrames(*plugin, rate) : 0;
+    TailedSource input(std::move(source), channels, tail);
 
     std::vector<float> interleaved(static_cast<size_t>(block * channels));
     std::vector<float> planarIn[2] = {std::vector<float>(static_cast<size_t>(block)),
@@ -373,14 +452,17 @@ int main(int argc, char** argv) {
     const float* ins[2] = {planarIn[0].data(), planarIn[1].data()};
     float* outs[2] = {planarOut[0].data(), planarOut[1].data()};
     Levels in, out;
-    Progress progress(frames, rate);
+    NonFiniteCount inBad, outBad;
+    Progress progress(frames + tail, rate);
     std::chrono::steady_clock::duration engineTime{};
     long long done = 0;
     for (;;) {
-        const long long n = source->Read(interleaved.data(), block);
+        const long long n = input.Read(interleaved.data(), block);
         if (n <= 0) break;
         const size_t count = static_cast<size_t>(n * channels);
-        in.Add(interleaved.data(), count);
+        const size_t inputCount = static_cast<size_t>(input.LastInputFrames() * channels);
+        in.Add(interleaved.data(), inputCount);
+        inBad.Add(interleaved.data(), inputCount, done * channels);
         for (long long i = 0; i < n; ++i)
             for (int c = 0; c < channels; ++c)
                 planarIn[c][static_cast<size_t>(i)] =
@@ -399,27 +481,43 @@ int main(int argc, char** argv) {
                 interleaved[static_cast<size_t>(i * channels + c)] =
                     planarOut[c][static_cast<size_t>(i)];
         out.Add(interleaved.data(), count);
-        if (sf_writef_float(pending.file(), interleaved.data(), n) != n) {
+        outBad.Add(interleaved.data(), count, done * channels);
+        if (outBad.count > 0) {
             progress.Finish();
-            return Fail("cannot write \"" + output + "\": " + sf_strerror(pending.file()));
+            return Fail("the plug-in's output holds NaN or infinite samples (from frame " +
+                        std::to_string(outBad.firstAt / channels) + "); nothing was written");
+        }
+        if (!pending.Write(interleaved.data(), n, &error)) {
+            progress.Finish();
+            return Fail("cannot write \"" + output + "\": " + error);
         }
         done += n;
         progress.Update(done);
     }
     progress.Finish();
-    if (frames > 0 && done < frames)
-        return Fail("\"" + options.input + "\" ended early: read " + std::to_string(done) + " of " +
-                    std::to_string(frames) + " frames");
+    if (frames > 0 && input.InputFrames() < frames)
+        return Fail("\"" + options.input + "\" ended early: read " +
+                    std::to_string(input.InputFrames()) + " of " + std::to_string(frames) +
+                    " frames");
     if (!pending.Commit(&error)) return Fail(error);
 
     const double seconds = static_cast<double>(done) / rate;
     const double engineSeconds = std::chrono::duration<double>(engineTime).count();
-    std::printf("%s -> %s  (%.2f s, %d Hz, %s)\n",
+    const double tailSeconds = static_cast<double>(done - input.InputFrames()) / rate;
+    char tailText[32] = "";
+    if (tailSeconds > 0.0) std::snprintf(tailText, sizeof tailText, " + %.2f s tail", tailSeconds);
+    std::printf("%s -> %s  (%.2f s%s, %d Hz, %s)\n",
                 options.input.empty() ? "built-in demo" : options.input.c_str(), output.c_str(),
-                seconds, rate, channels == 1 ? "mono" : "stereo");
+                static_cast<double>(input.InputFrames()) / rate, tailText, rate,
+                channels == 1 ? "mono" : "stereo");
     std::printf("  in   %s\n", in.Text().c_str());
     std::printf("  out  %s\n", out.Text().c_str());
     if (engineSeconds > 0.0) std::printf("  plug-in: %.0fx real time\n", seconds / engineSeconds);
+    if (inBad.count > 0)
+        std::fprintf(stderr,
+                     "orvat-render: warning: the input holds %lld NaN or infinite samples (the "
+                     "first at frame %lld); the plug-in took them as silence\n",
+                     inBad.count, inBad.firstAt / channels);
     if (out.peak > 1.0)
         std::fprintf(stderr, "orvat-render: warning: the output peaks above 0 dBFS and was %s\n",
                      (outInfo.format & SF_FORMAT_SUBMASK) == SF_FORMAT_FLOAT ? "kept as is"

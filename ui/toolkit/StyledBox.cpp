@@ -5,27 +5,15 @@
 #include "ui/toolkit/ThemeMath.h"
 
 #include <algorithm>
-#include <cmath>
-
-namespace {
-
-// A theme corner that is not finite would reach the path builders as a
-// radius without end; the drawing layer limits radii to half the shorter
-// side, so that is what an infinite one means.
-float UsableCorner(float corner, const IRECT& box) {
-    if (std::isnan(corner)) return 0.f;
-    if (std::isinf(corner)) return corner > 0 ? 0.5f * std::min(box.W(), box.H()) : 0.f;
-    return corner;
-}
-
-} // namespace
 
 void DrawStyledBox(const StyleOwner& theme, IGraphics& g, const std::string& key, const IRECT& box,
                    float defaultCorner, float shadowOffset, float shadowBlur) {
     const IColor fill = theme.GetColorOr(key + "_bg", IColor(0, 0, 0, 0));
     const float corner = UsableCorner(theme.GetValueOr(key + "_corner", defaultCorner), box);
     const float shadow = theme.GetValueOr(key + "_shadow", 0.f);
-    const float border = theme.GetValueOr(key + "_border", 0.f);
+    // A border as wide as half the shorter side already covers the box.
+    const float border =
+        UsableWidth(theme.GetValueOr(key + "_border", 0.f), 0.5f * std::min(box.W(), box.H()));
     const int shineAlpha = UnitToByte(theme.GetValueOr(key + "_shine", 0.f));
 
     if (shadow > 0.f) {
@@ -46,9 +34,8 @@ void DrawStyledBox(const StyleOwner& theme, IGraphics& g, const std::string& key
 
     if (fill.A > 0) g.FillRoundRect(fill, box, corner);
 
-    // The stroke lies inside the box: inset by half its width. A border as
-    // wide as infinity draws nothing rather than a box turned inside out.
-    if (border > 0.f && std::isfinite(border))
+    // The stroke lies inside the box: inset by half its width.
+    if (border > 0.f)
         g.DrawRoundRect(theme.GetColor(key + "_border"), box.GetPadded(-border / 2.f), corner,
                         nullptr, border);
 

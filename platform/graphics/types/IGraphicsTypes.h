@@ -93,6 +93,10 @@ struct IVec2 {
     IVec2 operator+(const IVec2& o) const { return {x + o.x, y + o.y}; }
     IVec2 operator-(const IVec2& o) const { return {x - o.x, y - o.y}; }
     IVec2 operator*(float s) const { return {x * s, y * s}; }
+    // Division by 0 gives the IEEE result (inf or NaN), as for a float.
+    IVec2 operator/(float s) const { return {x / s, y / s}; }
+    float Dot(const IVec2& o) const { return x * o.x + y * o.y; }
+    float Length() const { return std::hypot(x, y); }
     bool operator==(const IVec2& o) const { return x == o.x && y == o.y; }
 };
 

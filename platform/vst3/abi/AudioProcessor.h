@@ -141,4 +141,19 @@ protected:
     ~IAudioProcessor() = default;
 };
 
+// Which fields of the process context the processor reads, so that a host
+// may fill only those. Every processor of format version 3.7 and later
+// answers it; hosts' conformance checks query it from the processor.
+struct IProcessContextRequirements : FUnknown {
+    static constexpr Uid iid = Uid::FromWords(0x2A654303, 0xEF764E3D, 0x95B5FE83, 0x730EF6D0);
+    static constexpr int kMethodCount = FUnknown::kMethodCount + 1;
+
+    // [ui thread] A set of flags, one per field of the process context the
+    // processor needs; 0 when it needs none.
+    virtual uint32 ORVAT_VST3_CALL getProcessContextRequirements() = 0;
+
+protected:
+    ~IProcessContextRequirements() = default;
+};
+
 } // namespace vst3

@@ -1,14 +1,18 @@
 #include "core/dsp/AmpStage.h"
 
+#include "core/dsp/ParamIndex.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
 
 // Stage slots the shaper reads.
-constexpr int kHardness = 13, kFold2 = 14, kRectify = 15;
+constexpr int kHardness = ParamIndex::kHardClip, kFold2 = ParamIndex::kFold,
+              kRectify = ParamIndex::kRectify;
 
 struct Curve {
     const char* name;
@@ -222,6 +226,40 @@ TEST(AmpStage, OutputStaysFiniteAndBelowTheLimit) {
     for (float v : y) {
         ASSERT_TRUE(std::isfinite(v));
         EXPECT_LT(std::fabs(v), 1e3f);
+    }
+}
+
+// A design skipped for unchanged inputs is the design made anew; a changed
+// input, a jump or a section changed from outside makes it again.
+TEST(AmpEmphasis, SkippedDesignsAreTheDesignsMadeAnew) {
+    std::vector<float> T(54, 0.0f), S(54, 0.0f);
+    T[ParamIndex::kEmphasisGain] = 9;
+    T[ParamIndex::kAmpAmount] = 1;
+    T[ParamIndex::kEmphasisWidth] = 2;
+    T[ParamIndex::kEmphasisCenter] = 0.02f;
+    S[ParamIndex::kEmphasisCompensate] = 50;
+    auto fresh = [] {
+        FilterSection f;
+        f.Clear();
+        return f;
+    };
+    auto same = [](const FilterSection& a, const FilterSection& b) {
+        return std::memcmp(a.target, b.target, sizeof a.target) == 0 &&
+               std::memcmp(a.coef, b.coef, sizeof a.coef) == 0;
+    };
+    FilterSection pre = fresh(), post = fresh();
+    AmpEmphasisMemo memo;
+    DesignAmpEmphasis(pre, post, T.data(), S.data(), true, memo);
+    for (int change = 0; change < 4; ++change) {
+        if (change == 1) T[ParamIndex::kEmphasisCenter] = 0.03f;
+        if (change == 2) S[ParamIndex::kEmphasisCompensate] = -20;
+        if (change == 3) pre.Clear(); // a section reset from outside
+        DesignAmpEmphasis(pre, post, T.data(), S.data(), false, memo);
+        FilterSection pre2 = pre, post2 = post;
+        AmpEmphasisMemo none;
+        DesignAmpEmphasis(pre2, post2, T.data(), S.data(), false, none);
+        EXPECT_TRUE(same(pre, pre2)) << change;
+        EXPECT_TRUE(same(post, post2)) << change;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -33,7 +34,6 @@ struct DesignCase {
 };
 
 std::vector<DesignCase> Designs() {
-    const double bw = 0.70710678;
     return {
         {"butterworth low-pass",
          [](FilterSection& s, float f) { s.DesignRolloff(f, 0.70710678f, 0, 1, true); },
@@ -66,7 +66,6 @@ std::vector<DesignCase> Designs() {
          [](FilterSection& s, float f) { s.DesignPeak(f, 0.25f, 1.5f, 2, 0, true); },
          [](double w) { return 1.0 / PeakPrototype(w, 4, 1.5, 0.5); }},
     };
-    (void)bw;
 }
 
 // Corners as used by the chain at 48 kHz, and the frequencies around them.
@@ -175,6 +174,54 @@ TEST(FilterSectionProcessing, MonoAndStereoAgreeOnChannelZero) {
     }
     for (size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i], b[i]) << i;
     for (int j = 0; j < 6; ++j) EXPECT_EQ(mono.coef[j], stereo.coef[j]);
+}
+
+// A chain computes what its sections one after another compute, bit for bit:
+// settled and gliding sections mixed, every chain length, one and two
+// channels, calls shorter than the chain (the sections run side by side in
+// the processing).
+TEST(FilterSectionProcessing, ChainsMatchTheirSectionsInTurn) {
+    for (int channels : {1, 2})
+        for (int count = 1; count <= FilterSection::kMaxChain; ++count)
+            for (int block : {1, 2, 3, 50}) {
+                FilterSection chain[FilterSection::kMaxChain];
+                for (int s = 0; s < count; ++s) {
+                    chain[s] = FreshSection();
+                    chain[s].DesignPeak(0.01f * static_cast<float>(s + 1), 3.0f, 2.0f, 1.2f, 0,
+                                        true);
+                    // The fifth section still gliding toward a new design, the others settled.
+                    if (s == 4) chain[s].DesignRolloff(0.05f, 0.8f, 2, 1, false);
+                    // A zero coefficient of either sign settles the same way.
+                    if (s == 1) chain[s].coef[5] = chain[s].target[5] = -0.0f;
+                }
+                FilterSection single[FilterSection::kMaxChain];
+                FilterSection* sections[FilterSection::kMaxChain];
+                for (int s = 0; s < count; ++s) {
+                    single[s] = chain[s];
+                    sections[s] = &chain[s];
+                }
+                std::vector<float> a[2], b[2];
+                for (int c = 0; c < 2; ++c) {
+                    a[c].resize(200);
+                    for (size_t i = 0; i < a[c].size(); ++i)
+                        a[c][i] = std::sin(0.37f * static_cast<float>(i + 7 * c)) +
+                                  (i == 3 ? 1.0f : 0.0f);
+                    b[c] = a[c];
+                }
+                for (int pos = 0; pos < 200; pos += block) {
+                    const int n = std::min(block, 200 - pos);
+                    float* pa[2] = {a[0].data() + pos, a[1].data() + pos};
+                    float* pb[2] = {b[0].data() + pos, b[1].data() + pos};
+                    FilterSection::ProcessChain(sections, count, pa, channels, n);
+                    for (int s = 0; s < count; ++s) single[s].Process(pb, channels, n);
+                }
+                for (int c = 0; c < channels; ++c)
+                    for (size_t i = 0; i < a[c].size(); ++i)
+                        ASSERT_EQ(a[c][i], b[c][i]) << channels << " channels, " << count
+                                                    << " sections, block " << block << ", " << i;
+                for (int s = 0; s < count; ++s)
+                    for (int j = 0; j < 6; ++j) ASSERT_EQ(chain[s].coef[j], single[s].coef[j]);
+            }
 }
 
 TEST(FilterSectionProcessing, CoefficientsGlideAndArriveWithinLongCalls) {

@@ -75,6 +75,24 @@ TEST(Flux, ZeroDepthZeroesTheOffsetsWhileGeneratorsRun) {
     }
 }
 
+// The phases and random points move on at zero depth exactly as with the
+// drift audible, so that turning Flux up resumes the same drift.
+TEST(Flux, DriftResumesWhereItWouldHaveBeenAfterZeroDepth) {
+    FluxRig held, audible;
+    held.P[40] = 0;
+    for (int i = 0; i < 700; ++i) {
+        if (i == 600) held.P[40] = audible.P[40];
+        held.Step(2);
+        audible.Step(2);
+    }
+    EXPECT_EQ(held.noise, audible.noise);
+    for (int p : kParams) {
+        EXPECT_EQ(held.L[p], audible.L[p]);
+        EXPECT_EQ(held.R[p], audible.R[p]);
+        for (int c = 0; c < 2; ++c) EXPECT_EQ(held.gen[c][p].phase, audible.gen[c][p].phase);
+    }
+}
+
 // Chaos 0 leaves the pure wave ((4 − φ)·φ)²/8 − 1 of the phase, times the scale.
 TEST(Flux, ChaosZeroIsThePureWave) {
     FluxRig r;

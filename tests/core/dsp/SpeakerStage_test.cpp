@@ -216,4 +216,26 @@ TEST(CubicBSpline, ReproducesLinesAndWrapsNegativePositions) {
     EXPECT_EQ(ReadCubicBSpline(ring.data(), 15, -7.5f), ReadCubicBSpline(ring.data(), 15, 8.5f));
 }
 
+// Targets skipped for unchanged inputs are the targets computed anew; a
+// moved input or a network initialised again computes them again.
+TEST(CabinetTargets, SkippedTargetsAreTheTargetsComputedAnew) {
+    SpeakerRig r;
+    CabinetTargetMemo memo;
+    auto row = [](const CabinetNetwork& c) {
+        std::vector<float> v = c.targets;
+        v.push_back(c.gainTarget);
+        for (float d : c.diffusionTarget) v.push_back(d);
+        return v;
+    };
+    for (int change = 0; change < 4; ++change) {
+        if (change == 1) r.F[31] = 0.2f; // a flux offset of X Scale
+        if (change == 2) r.P[21] = 2.0f; // Size
+        if (change == 3) r.cab.Init(3, static_cast<float>(static_cast<int>(0.05f * kRate)));
+        ComputeCabinetTargets(r.cab, {r.P, r.F, r.P, r.fx.params.data(), 1.0f, kRate}, memo);
+        CabinetNetwork anew = r.cab;
+        ComputeCabinetTargets(anew, {r.P, r.F, r.P, r.fx.params.data(), 1.0f, kRate});
+        EXPECT_EQ(row(r.cab), row(anew)) << change;
+    }
+}
+
 } // namespace

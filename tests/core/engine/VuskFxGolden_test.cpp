@@ -8,8 +8,12 @@
 // it after an intended change of the sound, run the test with
 //   ORVAT_WRITE_GOLDEN=1 build/tests/core/orvat_core_tests --gtest_filter='VuskFxGolden.*'
 // which rewrites tests/core/engine/data/VuskFxGolden.bin from the current code.
+// CTest runs it twice: on the processor's own loops and, with ORVAT_SIMD=sse2,
+// on the fallback's.
 
 #include "core/engine/VuskFx.h"
+
+#include "core/dsp/SimdPath.h"
 
 #include <gtest/gtest.h>
 
@@ -258,7 +262,8 @@ TEST(VuskFxGolden, OutputMatchesTheStoredRenders) {
         worstAll = std::max(worstAll, worst);
     }
     RecordProperty("max_deviation", std::to_string(worstAll));
-    std::printf("largest deviation from the stored renders: %.3g\n", worstAll);
+    std::printf("largest deviation from the stored renders: %.3g (%s loops)\n", worstAll,
+                ActiveSimdPath() == SimdPath::kAvx2 ? "AVX2" : "SSE2");
 }
 
 } // namespace

@@ -1,9 +1,14 @@
 #include "core/engine/VuskFx.h"
 
+#include "core/dsp/SimdPath.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -318,6 +323,54 @@ TEST(VuskFxProcess, CallsOutsideTheContractPassSafely) {
     e.channels = 2;
     const auto result = e.Run({Noise(2048, 1), Noise(2048, 2)});
     ExpectAllFinite(result);
+}
+
+void SetSimdOverride(const char* value) {
+#ifdef _WIN32
+    _putenv_s("ORVAT_SIMD", value ? value : "");
+#else
+    if (value)
+        setenv("ORVAT_SIMD", value, 1);
+    else
+        unsetenv("ORVAT_SIMD");
+#endif
+}
+
+// The AVX2 build of the sample loops computes what the SSE2 build does, bit
+// for bit, with every stage and every skipped-work variant in play.
+TEST(VuskFxProcess, BothSimdPathsGiveTheSameSamples) {
+    const char* was = std::getenv("ORVAT_SIMD");
+    const std::string saved = was ? was : "";
+    auto render = [](int channels, const char* path) {
+        SetSimdOverride(path);
+        Engine e(channels);
+        e.Set(P::kLowSlope, 48).Set(P::kHighSlope, 30).Set(P::kHighCutoff, 6000);
+        e.Set(P::kFold, 40).Set(P::kRectify, 30).Set(P::kDynamics, 50).Set(P::kBias, 20);
+        e.Set(P::kEmphasisGain, 9).Set(P::kResidueMix, 40).Set(P::kFlux, 60);
+        e.Set(P::kChannelMode, channels == 2 ? 1.0f : 0.0f);
+        std::vector<std::vector<float>> in = {Noise(24000, 5, 0.7f), Sine(24000, 220.0f)};
+        std::vector<std::vector<float>> out = e.Run(in, 100);
+        // Then settled values (the glide-free loops), and a change that glides again.
+        e.Set(P::kDrive, 30);
+        std::vector<std::vector<float>> more = e.Run(in, 64);
+        for (int c = 0; c < 2; ++c) out[c].insert(out[c].end(), more[c].begin(), more[c].end());
+        return std::make_pair(out, ActiveSimdPath());
+    };
+    for (int channels : {1, 2}) {
+        const auto [fallback, fallbackPath] = render(channels, "sse2");
+        const auto [native, nativePath] = render(channels, nullptr);
+        EXPECT_EQ(fallbackPath, SimdPath::kSse2);
+        if (nativePath != SimdPath::kAvx2) continue;
+        for (int c = 0; c < channels; ++c) {
+            ASSERT_EQ(fallback[c].size(), native[c].size());
+            EXPECT_EQ(
+                std::memcmp(fallback[c].data(), native[c].data(), sizeof(float) * native[c].size()),
+                0)
+                << channels << " channels, channel " << c;
+        }
+    }
+    SetSimdOverride(was ? saved.c_str() : nullptr);
+    SelectSimdPath();
 }
 
 TEST(WriteCaptureRing, WrapsAtTheEnd) {

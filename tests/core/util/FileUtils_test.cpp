@@ -188,6 +188,68 @@ TEST(FileUtils, NamedPipesReadAsMissingAndAreNotListedWithoutWaiting) {
               (std::set<std::string>{"real.txt", "sub/real.orvat"}));
 }
 
+TEST(FileUtils, WritingThroughALinkReplacesTheFileAtItsEndAndKeepsTheLink) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        bool relative;    // the link names its target relative to its own folder
+        bool chained;     // a link to a link to the file
+        bool targetThere; // the file at the end exists before the write
+    };
+    const Case cases[] = {
+        {"relative", true, false, true},
+        {"absolute", false, false, true},
+        {"chain", true, true, true},
+        {"dangling", true, false, false},
+    };
+    for (const Case& c : cases) {
+        TempDir tmp;
+        if (c.targetThere) tmp.Put("Real/preset.orvat", "old");
+        fs::create_directories(tmp.path() / "Real");
+        fs::create_directories(tmp.path() / "Presets");
+        const fs::path file = tmp.path() / "Real" / "preset.orvat";
+        const fs::path link = tmp.path() / "Presets" / "link.orvat";
+        const fs::path first = c.chained ? tmp.path() / "Presets" / "middle.orvat" : link;
+        fs::create_symlink(c.relative ? fs::path("../Real/preset.orvat") : file, first);
+        if (c.chained) fs::create_symlink("middle.orvat", link);
+
+        ASSERT_TRUE(WriteStringToFile("new", link.generic_string())) << c.name;
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link))) << c.name;
+        EXPECT_EQ(tmp.Get("Real/preset.orvat"), "new") << c.name;
+        EXPECT_EQ(ReadFileToString(link.generic_string()), "new") << c.name;
+        // No temporary file is left in either folder.
+        EXPECT_EQ(
+            std::distance(fs::directory_iterator(tmp.path() / "Real"), fs::directory_iterator()), 1)
+            << c.name;
+        EXPECT_EQ(
+            std::distance(fs::directory_iterator(tmp.path() / "Presets"), fs::directory_iterator()),
+            c.chained ? 2 : 1)
+            << c.name;
+    }
+}
+
+TEST(FileUtils, ScanDirectoryRecursiveWalksDeepTreesWholeAndStopsOnlyAtLinksBackUp) {
+    // 250 levels with a file on each and, at the bottom, links back to the
+    // top and to the middle; a link across to a folder off the path is followed.
+    TempDir tmp;
+    std::set<std::string> expected;
+    std::string relative;
+    for (int level = 0; level < 250; ++level) {
+        tmp.Put(relative + "f.orvat", "");
+        expected.insert(relative + "f.orvat");
+        relative += "d/";
+    }
+    tmp.Put("side/s.orvat", "");
+    expected.insert("side/s.orvat");
+    const std::filesystem::path bottom = tmp.path() / std::filesystem::path(relative);
+    std::filesystem::create_directories(bottom);
+    std::filesystem::create_directory_symlink(tmp.path(), bottom / "top");
+    std::filesystem::create_directory_symlink(tmp.path() / "d" / "d" / "d", bottom / "middle");
+    std::filesystem::create_directory_symlink(tmp.path() / "side", bottom / "across");
+    expected.insert(relative + "across/s.orvat");
+    EXPECT_EQ(AsSet(ScanDirectoryRecursive(tmp.path().generic_string())), expected);
+}
+
 TEST(FileUtils, ScanDirectoryRecursiveDoesNotFollowLinksBackUpTheTree) {
     TempDir tmp;
     tmp.Put("top.orvat", "");
@@ -199,5 +261,25 @@ TEST(FileUtils, ScanDirectoryRecursiveDoesNotFollowLinksBackUpTheTree) {
     EXPECT_EQ(AsSet(ScanDirectoryRecursive(tmp.path().generic_string())),
               (std::set<std::string>{"top.orvat", "Live/set.orvat", "Other/x.orvat",
                                      "Live/side/x.orvat"}));
+}
+
+// The guard a walk of its own (one ListDirectory level at a time) uses.
+TEST(FileUtils, LeadsBackUpNamesLinksToAFolderOnTheWayDown) {
+    TempDir tmp;
+    tmp.Put("Live/Deep/set.orvat", "");
+    tmp.Put("Other/x.orvat", "");
+    std::filesystem::create_directory_symlink(tmp.path(), tmp.path() / "Live" / "Deep" / "top");
+    std::filesystem::create_directory_symlink(tmp.path() / "Live",
+                                              tmp.path() / "Live" / "Deep" / "mid");
+    std::filesystem::create_directory_symlink(".", tmp.path() / "Live" / "self");
+    std::filesystem::create_directory_symlink(tmp.path() / "Other", tmp.path() / "Live" / "side");
+    const std::string dir = tmp.path().generic_string() + "/";
+    struct Case {
+        const char* child;
+        bool backUp;
+    } cases[] = {{"Live/", false},         {"Live/Deep/", false}, {"Live/Deep/top/", true},
+                 {"Live/Deep/mid/", true}, {"Live/self/", true},  {"Live/side/", false},
+                 {"Missing/", true}};
+    for (const Case& k : cases) EXPECT_EQ(LeadsBackUp(dir, k.child), k.backUp) << k.child;
 }
 #endif

@@ -352,6 +352,40 @@ TEST_F(Dispatch, TextEntryHandsTheTypedTextToTheControl) {
     g.RemoveTextEntryControl();
     g.CompleteTextEntry("ignored");
     EXPECT_EQ(log.size(), 1u);
+    EXPECT_TRUE(host.calls.empty()) << "an unlinked control edits no host parameter";
+}
+
+TEST_F(Dispatch, TypedValueOfALinkedControlIsAGestureOfItsOwn) {
+    RecordingControl* c = Add(IRECT(0, 0, 50, 50), "c");
+    c->SetParamIdx(5);
+    c->SetActionFunction([&](IControl*) { host.calls.push_back("action"); });
+    c->onText = [&] {
+        c->SetValue(0.5);
+        c->SetDirty(true);
+    };
+    g.CreateTextEntry(*c, IText(12), IRECT(0, 0, 40, 20), "", -1);
+    g.CompleteTextEntry("3");
+    EXPECT_EQ(host.calls,
+              (std::vector<std::string>{"begin 5", "send 5 0.500000", "action", "end 5"}));
+
+    // While a press on the same parameter is open, the press's gesture covers it.
+    host.calls.clear();
+    off.MouseDown(10, 10);
+    g.CreateTextEntry(*c, IText(12), IRECT(0, 0, 40, 20), "", -1);
+    g.CompleteTextEntry("4");
+    off.MouseUp(10, 10);
+    EXPECT_EQ(host.calls,
+              (std::vector<std::string>{"begin 5", "send 5 0.500000", "action", "end 5"}));
+}
+
+TEST_F(Dispatch, OffscreenMouseOutEndsTheHover) {
+    RecordingControl* a = Add(IRECT(0, 0, 50, 50), "a");
+    g.EnableMouseOver(true);
+    off.MouseMove(10, 10);
+    EXPECT_TRUE(a->mMouseIsOver);
+    off.MouseOut();
+    EXPECT_FALSE(a->mMouseIsOver);
+    EXPECT_EQ(g.GetMouseOver(), -1);
 }
 
 TEST_F(Dispatch, ModalServicesReturnBeforeTheCallerContinues) {
@@ -435,3 +469,32 @@ TEST(OffscreenClock, TheContextsTimeIsTheProcessClockWhileItLives) {
     }
     EXPECT_FALSE(platform::ClockIsScripted());
 }
+
+namespace orvat::test {
+namespace {
+
+TEST_F(Dispatch, PressesAreCountedAsEventsEvenOnTheSamePixel) {
+    Add(IRECT(0, 0, 200, 100), "back");
+    EXPECT_EQ(g.GetMouseDownCount(), 0u);
+    off.Click(20, 20);
+    off.Frame();
+    const uint64_t afterFirst = g.GetMouseDownCount();
+    EXPECT_EQ(afterFirst, 1u);
+    // Two quick clicks between frames on the pixel of the last press: the
+    // point and the button state at the frame are as before, the count is not.
+    off.Click(20, 20);
+    off.AdvanceTime(1.0);
+    off.Click(20, 20);
+    float x = 0, y = 0;
+    g.GetMouseDownPoint(x, y);
+    EXPECT_EQ(x, 20.f);
+    EXPECT_FALSE(g.IsMouseDown());
+    EXPECT_EQ(g.GetMouseDownCount(), afterFirst + 2);
+    // A press on no control counts too.
+    Add(IRECT(0, 0, 10, 10), "corner")->Hide(true);
+    off.Click(5, 5);
+    EXPECT_EQ(g.GetMouseDownCount(), afterFirst + 3);
+}
+
+} // namespace
+} // namespace orvat::test

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
 namespace orvat::test {
 namespace {
@@ -287,6 +289,110 @@ TEST(Drawing, ArcAnglesStartUpAndRunClockwise) {
     EXPECT_EQ(c.At(50 + 21, 50 + 21).A, 0);   // 135 degrees is not drawn
 }
 
+TEST(Drawing, ArcSpanBeyondOneTurnIsOneCircle) {
+    Canvas c([](IGraphics& g, RecordingControl&) {
+        g.DrawArc(COLOR_RED, 50, 50, 30, 0, 1e7f, nullptr, 4);   // far beyond a turn
+        g.DrawArc(COLOR_BLUE, 50, 50, 10, 90, -990, nullptr, 4); // the other way
+    });
+    for (auto [x, y] : {std::pair{50, 20}, {80, 50}, {50, 80}, {20, 50}})
+        EXPECT_EQ(c.At(x, y), COLOR_RED) << x << "," << y;
+    for (auto [x, y] : {std::pair{50, 40}, {60, 50}, {50, 60}, {40, 50}})
+        EXPECT_EQ(c.At(x, y), COLOR_BLUE) << x << "," << y;
+}
+
+// Numbers that Cairo cannot take (a NaN angle aborted, infinite angles and
+// huge radii never returned) draw nothing, and the next control and the next
+// frame draw as usual.
+TEST(Drawing, NonFiniteNumbersDrawNothingAndLeaveTheContextUsable) {
+    const float inf = INFINITY, nan = NAN;
+    using Draw = std::function<void(IGraphics&)>;
+    const IColor k = COLOR_RED;
+    struct Case {
+        const char* what;
+        Draw draw;
+    } cases[] = {
+        {"arc NaN angle", [=](IGraphics& g) { g.DrawArc(k, 20, 20, 10, 0, nan, nullptr, 40); }},
+        {"arc infinite angle", [=](IGraphics& g) { g.DrawArc(k, 20, 20, 10, -inf, inf); }},
+        {"arc radius 1e30", [=](IGraphics& g) { g.DrawArc(k, 20, 20, 1e30f, 0, 90); }},
+        {"arc NaN centre", [=](IGraphics& g) { g.FillArc(k, nan, 20, 30, 0, 360); }},
+        {"circle infinite radius", [=](IGraphics& g) { g.FillCircle(k, 20, 20, inf); }},
+        {"circle NaN radius", [=](IGraphics& g) { g.DrawCircle(k, 20, 20, nan, nullptr, 40); }},
+        {"round rect infinite",
+         [=](IGraphics& g) {
+             g.FillRoundRect(k, {0, 0, inf, inf}, inf);
+         }},
+        {"round rect NaN corner",
+         [=](IGraphics& g) {
+             g.FillRoundRect(k, {0, 0, 40, 40}, nan);
+         }},
+        {"rect NaN edge",
+         [=](IGraphics& g) {
+             g.FillRect(k, {0, 0, nan, 40});
+         }},
+        {"line NaN end", [=](IGraphics& g) { g.DrawLine(k, 0, 20, nan, 20, nullptr, 40); }},
+        {"line infinite width", [=](IGraphics& g) { g.DrawLine(k, 0, 20, 40, 20, nullptr, inf); }},
+        {"bezier NaN control",
+         [=](IGraphics& g) {
+             g.PathMoveTo(0, 0);
+             g.PathCubicBezierTo(nan, 0, 40, 40, 0, 40);
+             g.PathFill(IPattern(k));
+         }},
+        {"gradient NaN end",
+         [=](IGraphics& g) {
+             g.PathRect({0, 0, 40, 40});
+             g.PathFill(IPattern::CreateLinearGradient(0, 0, 0, nan, {{k, 0.f}, {k, 1.f}}));
+         }},
+        {"negative dash",
+         [=](IGraphics& g) {
+             IStrokeOptions o;
+             o.mDash = {-1.f, 2.f};
+             g.PathRect({10, 10, 30, 30});
+             g.PathStroke(IPattern(k), 40, o);
+         }},
+        {"NaN blend weight",
+         [=](IGraphics& g) {
+             const IBlend b(EBlend::SrcOver, nan);
+             g.FillRect(k, {0, 0, 40, 40}, &b);
+         }},
+        {"text NaN size",
+         [=](IGraphics& g) {
+             g.DrawText(IText(nan, k), "8888", {0, 0, 40, 40});
+         }},
+        {"text infinite box",
+         [=](IGraphics& g) {
+             g.DrawText(IText(30, k), "88", {0, 0, inf, 40});
+         }},
+        {"clip NaN then fill",
+         [=](IGraphics& g) {
+             g.PathClipRegion({nan, 0, 40, 40});
+             g.FillRect(k, {0, 0, 40, 40});
+         }},
+        {"box gradient NaN",
+         [=](IGraphics& g) {
+             NVGcontext* vg = static_cast<NVGcontext*>(g.GetDrawContext());
+             nvgBeginPath(vg);
+             nvgRect(vg, 0, 0, 40, 40);
+             nvgFillPaint(vg, nvgBoxGradient(vg, 0, 0, nan, 40, 4, 8, nvgRGBA(255, 0, 0, 255),
+                                             nvgRGBA(255, 0, 0, 0)));
+             nvgFill(vg);
+         }},
+    };
+    for (const Case& k : cases) {
+        OffscreenGraphics off(100, 50, 2.f);
+        auto* bad = new RecordingControl(IRECT(0, 0, 40, 40),
+                                         [&](IGraphics& g, RecordingControl&) { k.draw(g); });
+        off.Graphics().AttachControl(bad);
+        off.Graphics().AttachControl(MakeFilled(IRECT(50, 0, 90, 40), COLOR_GREEN));
+        off.Frame();
+        EXPECT_EQ(off.Pixel(40, 40).A, 0) << k.what << ": drew something";
+        EXPECT_EQ(off.Pixel(140, 40), COLOR_GREEN) << k.what << ": the next control";
+        off.Graphics().SetAllControlsDirty();
+        off.Frame();
+        EXPECT_EQ(off.Pixel(140, 40), COLOR_GREEN) << k.what << ": the next frame";
+        EXPECT_EQ(bad->draws, 2);
+    }
+}
+
 TEST(Drawing, LinearGradientPadsBeyondItsEnds) {
     Canvas c([](IGraphics& g, RecordingControl&) {
         g.PathRect(IRECT(0, 0, 100, 100));
@@ -376,6 +482,31 @@ TEST(Drawing, ImagePatternStretchesAnRGBAImage) {
     });
     EXPECT_EQ(c.At(5, 25), COLOR_RED);
     EXPECT_EQ(c.At(95, 25), COLOR_BLUE);
+    EXPECT_EQ(c.At(50, 75), COLOR_GREEN);
+}
+
+TEST(Drawing, ImagePatternOfAMissingImagePaintsNothing) {
+    Canvas c([](IGraphics& g, RecordingControl&) {
+        NVGcontext* vg = static_cast<NVGcontext*>(g.GetDrawContext());
+        g.FillRect(COLOR_RED, IRECT(0, 0, 100, 100));
+        const unsigned char blue[] = {0, 0, 255, 255};
+        const int deleted = nvgCreateImageRGBA(vg, 1, 1, 0, blue);
+        nvgDeleteImage(vg, deleted);
+        const int failed = nvgCreateImageRGBA(vg, 0, 1024, 0, nullptr);
+        EXPECT_EQ(failed, 0);
+        for (int image : {failed, deleted, -5, 12345}) {
+            nvgBeginPath(vg);
+            nvgRect(vg, 0, 0, 100, 50);
+            nvgFillPaint(vg, nvgImagePattern(vg, 0, 0, 100, 50, 0, image, 1));
+            nvgFill(vg);
+        }
+        // The next fill still draws.
+        nvgBeginPath(vg);
+        nvgRect(vg, 0, 50, 100, 50);
+        nvgFillColor(vg, nvgRGBA(0, 255, 0, 255));
+        nvgFill(vg);
+    });
+    EXPECT_EQ(c.At(50, 25), COLOR_RED);
     EXPECT_EQ(c.At(50, 75), COLOR_GREEN);
 }
 

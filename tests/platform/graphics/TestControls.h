@@ -57,6 +57,7 @@ public:
     }
     void OnTextEntryCompletion(const char* str, int valIdx) override {
         Note(std::string("text ") + str + " " + std::to_string(valIdx));
+        if (onText) onText();
     }
     void OnDrop(const char* str) override { Note(std::string("drop ") + str); }
     void OnAttached() override { Note("attached"); }
@@ -64,6 +65,7 @@ public:
     int draws = 0;
     float lastX = 0, lastY = 0, lastDX = 0, lastDY = 0;
     std::function<void()> onDown;
+    std::function<void()> onText;
 
 private:
     void Note(const std::string& what) {

@@ -42,6 +42,14 @@ TEST(Rect, Helpers) {
     EXPECT_EQ(IRECT(5, 5, 1, 1).GetNormalized(), IRECT(1, 1, 5, 5));
 }
 
+TEST(Vec2, DivisionLengthAndDot) {
+    const IVec2 v(3, -4);
+    EXPECT_EQ(v / 2.f, IVec2(1.5f, -2.f));
+    EXPECT_FLOAT_EQ(v.Length(), 5.f);
+    EXPECT_FLOAT_EQ(v.Dot(IVec2(2, 1)), 2.f);
+    EXPECT_FLOAT_EQ(IVec2(1e30f, 1e30f).Length(), 1.41421356e30f) << "no overflow on the way";
+}
+
 TEST(Pattern, StopsAreHeldInlineUpToTheirCapacity) {
     const IPattern solid(COLOR_RED);
     EXPECT_EQ(solid.NStops(), 1);

@@ -140,7 +140,8 @@ TEST_F(TestPluginTest, BusesAndArrangements) {
     const auto outputs = plugin->Buses(kOutput);
     ASSERT_EQ(inputs.size(), 1u);
     ASSERT_EQ(outputs.size(), 1u);
-    EXPECT_EQ(inputs[0].name, "");
+    // The base names no input bus; hosts and conformance checks want a name.
+    EXPECT_EQ(inputs[0].name, "Input");
     EXPECT_EQ(outputs[0].name, "Main");
     EXPECT_EQ(outputs[0].channelCount, 2);
     EXPECT_EQ(outputs[0].busType, kMain);
@@ -176,6 +177,18 @@ TEST_F(TestPluginTest, BusesAndArrangements) {
 }
 
 TEST_F(TestPluginTest, ProcessorFacts) {
+    // Every processor of format 3.7 answers this; the test plug-in needs no
+    // field of the process context. The query's reference is released again.
+    const auto references = [&] {
+        const uint32 n = plugin->Processor()->addRef();
+        plugin->Processor()->release();
+        return n;
+    };
+    const uint32 before = references();
+    vst3::uint32 flags = 0xFFFFFFFF;
+    ASSERT_TRUE(plugin->ProcessContextRequirements(flags));
+    EXPECT_EQ(flags, 0u);
+    EXPECT_EQ(references(), before);
     EXPECT_EQ(plugin->Processor()->canProcessSampleSize(kSample32), kResultTrue);
     EXPECT_EQ(plugin->Processor()->canProcessSampleSize(kSample64), kResultFalse);
     EXPECT_EQ(plugin->Processor()->getLatencySamples(), 0u);

@@ -7,6 +7,7 @@
 #include "platform/vst3/abi/EditController.h"
 #include "platform/vst3/abi/FUnknown.h"
 #include "platform/vst3/abi/HostApplication.h"
+#include "platform/vst3/abi/OffscreenEditor.h"
 #include "platform/vst3/abi/PlugView.h"
 #include "platform/vst3/abi/PluginFactory.h"
 #include "platform/vst3/abi/RunLoop.h"
@@ -51,6 +52,9 @@ const UidCase kUidCases[] = {
      "99 3F 04 42 DA B7 3C 45 A5 69 E7 9D 9A AE C3 3D"},
     {"IEditController", IEditController::iid, "DC D7 BB E3 77 42 44 8D A8 74 AA CC 97 9C 75 9E",
      "E3 BB D7 DC 42 77 8D 44 A8 74 AA CC 97 9C 75 9E"},
+    {"IProcessContextRequirements", IProcessContextRequirements::iid,
+     "2A 65 43 03 EF 76 4E 3D 95 B5 FE 83 73 0E F6 D0",
+     "03 43 65 2A 76 EF 3D 4E 95 B5 FE 83 73 0E F6 D0"},
     // The plug-in's class: two fixed words, then the maker and plug-in codes.
     {"Orvat class", Uid::FromWords(0xF2AEE70D, 0x00DE4F4E, FourCC("Bn42"), FourCC("Orva")),
      "F2 AE E7 0D 00 DE 4F 4E 42 6E 34 32 4F 72 76 61",
@@ -71,12 +75,16 @@ TEST(Vst3Abi, IdentifierBytesFollowThePlatformRule) {
 }
 
 TEST(Vst3Abi, InterfaceIdentifiersAreDistinct) {
-    const Uid all[] = {
-        FUnknown::iid,          IPluginBase::iid,   IPluginFactory::iid,  IPluginFactory2::iid,
-        IPluginFactory3::iid,   IComponent::iid,    IAudioProcessor::iid, IEditController::iid,
-        IComponentHandler::iid, IUnitInfo::iid,     IBStream::iid,        IParameterChanges::iid,
-        IParamValueQueue::iid,  IPlugView::iid,     IPlugFrame::iid,      IRunLoop::iid,
-        ITimerHandler::iid,     IEventHandler::iid, IHostApplication::iid};
+    const Uid all[] = {FUnknown::iid,          IPluginBase::iid,
+                       IPluginFactory::iid,    IPluginFactory2::iid,
+                       IPluginFactory3::iid,   IComponent::iid,
+                       IAudioProcessor::iid,   IEditController::iid,
+                       IComponentHandler::iid, IUnitInfo::iid,
+                       IBStream::iid,          IParameterChanges::iid,
+                       IParamValueQueue::iid,  IPlugView::iid,
+                       IPlugFrame::iid,        IRunLoop::iid,
+                       ITimerHandler::iid,     IEventHandler::iid,
+                       IHostApplication::iid,  IProcessContextRequirements::iid};
     for (std::size_t i = 0; i < std::size(all); ++i)
         for (std::size_t j = i + 1; j < std::size(all); ++j)
             EXPECT_FALSE(all[i] == all[j]) << i << " and " << j;
@@ -228,6 +236,7 @@ const SlotCase kSlotCases[] = {
     ORVAT_SLOT(IAudioProcessor, setProcessing, 8),
     ORVAT_SLOT(IAudioProcessor, process, 9),
     ORVAT_SLOT(IAudioProcessor, getTailSamples, 10),
+    ORVAT_SLOT(IProcessContextRequirements, getProcessContextRequirements, 3),
     ORVAT_SLOT(IEditController, setComponentState, 5),
     ORVAT_SLOT(IEditController, setState, 6),
     ORVAT_SLOT(IEditController, getState, 7),
@@ -280,6 +289,14 @@ const SlotCase kSlotCases[] = {
     ORVAT_SLOT(IPlugView, setFrame, 12),
     ORVAT_SLOT(IPlugView, canResize, 13),
     ORVAT_SLOT(IPlugView, checkSizeConstraint, 14),
+    ORVAT_SLOT(IOffscreenEditor, openOffscreen, 3),
+    ORVAT_SLOT(IOffscreenEditor, runFrame, 4),
+    ORVAT_SLOT(IOffscreenEditor, runIdle, 5),
+    ORVAT_SLOT(IOffscreenEditor, mouseDown, 6),
+    ORVAT_SLOT(IOffscreenEditor, mouseUp, 7),
+    ORVAT_SLOT(IOffscreenEditor, mouseMove, 8),
+    ORVAT_SLOT(IOffscreenEditor, getImage, 9),
+    ORVAT_SLOT(IOffscreenEditor, closeOffscreen, 10),
     ORVAT_SLOT(IPlugFrame, resizeView, 3),
     ORVAT_SLOT(IRunLoop, registerEventHandler, 3),
     ORVAT_SLOT(IRunLoop, unregisterEventHandler, 4),
@@ -312,9 +329,13 @@ TEST(Vst3Abi, MethodCountsMatchTheLastSlot) {
         {"IComponent", IComponent::kMethodCount, SlotOf(&IComponent::getState)},
         {"IAudioProcessor", IAudioProcessor::kMethodCount,
          SlotOf(&IAudioProcessor::getTailSamples)},
+        {"IProcessContextRequirements", IProcessContextRequirements::kMethodCount,
+         SlotOf(&IProcessContextRequirements::getProcessContextRequirements)},
         {"IEditController", IEditController::kMethodCount, SlotOf(&IEditController::createView)},
         {"IUnitInfo", IUnitInfo::kMethodCount, SlotOf(&IUnitInfo::setUnitProgramData)},
         {"IPlugView", IPlugView::kMethodCount, SlotOf(&IPlugView::checkSizeConstraint)},
+        {"IOffscreenEditor", IOffscreenEditor::kMethodCount,
+         SlotOf(&IOffscreenEditor::closeOffscreen)},
         {"IRunLoop", IRunLoop::kMethodCount, SlotOf(&IRunLoop::unregisterTimer)},
         {"IBStream", IBStream::kMethodCount, SlotOf(&IBStream::tell)},
     };

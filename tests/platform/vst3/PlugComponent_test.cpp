@@ -5,6 +5,7 @@
 #include "platform/vst3/PlugComponent.h"
 #include "platform/vst3/abi/TextFields.h"
 #include "tests/platform/plug/RecordingPlug.h"
+#include "tests/support/FailingStream.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,18 @@ struct Changes final : vst3host::HostObject<IParameterChanges> {
     vst3host::ParamValueQueue real;
 };
 
+// A block of n samples from one input bus to one output bus.
+ProcessData OneBusBlock(AudioBusBuffers& in, AudioBusBuffers& out, int32 n) {
+    ProcessData data{};
+    data.symbolicSampleSize = kSample32;
+    data.numSamples = n;
+    data.numInputs = 1;
+    data.numOutputs = 1;
+    data.inputs = &in;
+    data.outputs = &out;
+    return data;
+}
+
 } // namespace
 
 TEST_F(PlugComponentTest, SetUpThenResetAndProcessingOffResets) {
@@ -79,6 +92,37 @@ TEST_F(PlugComponentTest, SetUpThenResetAndProcessingOffResets) {
     EXPECT_EQ(Processor()->setProcessing(1), kResultOk);
     EXPECT_EQ(Processor()->setProcessing(0), kResultOk);
     EXPECT_EQ(plug->Count("OnReset"), 2);
+}
+
+TEST_F(PlugComponentTest, SetUpRefusesUnusableRatesAndKeepsItsScratchBounded) {
+    for (const double rate : {0.5, 7999.0, 768001.0, 10e6, HUGE_VAL, std::nan("")}) {
+        ProcessSetup setup{kRealtime, kSample32, 256, rate};
+        EXPECT_EQ(Processor()->setupProcessing(setup), kInvalidArgument) << rate;
+    }
+    EXPECT_EQ(plug->Count("OnReset"), 0);
+    for (const double rate : {8000.0, 44100.0, 768000.0}) {
+        ProcessSetup setup{kRealtime, kSample32, 256, rate};
+        EXPECT_EQ(Processor()->setupProcessing(setup), kResultOk) << rate;
+    }
+
+    // A promised largest block far beyond any real one: the mono input's
+    // second channel comes from scratch of at most 8192 frames, so a long
+    // block runs in pieces of that size.
+    for (const int32 promised : {100000, INT32_MAX}) {
+        ProcessSetup setup{kRealtime, kSample32, promised, 48000.0};
+        ASSERT_EQ(Processor()->setupProcessing(setup), kResultOk) << promised;
+        SpeakerArrangement mono = SpeakerArr::kMono;
+        ASSERT_EQ(Processor()->setBusArrangements(&mono, 1, &mono, 1), kResultTrue);
+        std::vector<float> in(20000, 0.25f), out(20000, 0.0f);
+        float* inPtr = in.data();
+        float* outPtr = out.data();
+        AudioBusBuffers inBus{1, 0, {&inPtr}}, outBus{1, 0, {&outPtr}};
+        ProcessData data = OneBusBlock(inBus, outBus, 20000);
+        plug->blocks.clear();
+        ASSERT_EQ(Processor()->process(data), kResultOk);
+        EXPECT_EQ(plug->blocks, (std::vector<int>{8192, 8192, 3616})) << promised;
+        EXPECT_EQ(out[19999], 0.5f);
+    }
 }
 
 TEST_F(PlugComponentTest, ProcessDispatchesOnlyReadableLastPoints) {
@@ -99,13 +143,7 @@ TEST_F(PlugComponentTest, ProcessDispatchesOnlyReadableLastPoints) {
     outBus.numChannels = 1;
     outBus.channelBuffers32 = outs;
     outBus.silenceFlags = 1;
-    ProcessData data{};
-    data.symbolicSampleSize = kSample32;
-    data.numSamples = 64;
-    data.numInputs = 1;
-    data.numOutputs = 1;
-    data.inputs = &inBus;
-    data.outputs = &outBus;
+    ProcessData data = OneBusBlock(inBus, outBus, 64);
     data.inputParameterChanges = &changes;
     ASSERT_EQ(Processor()->process(data), kResultOk);
     ASSERT_EQ(plug->Count("OnParamChange"), 1) << "the broken and the missing queue are skipped";
@@ -159,6 +197,29 @@ TEST_F(PlugComponentTest, ControllerStateIsEmptyAndComponentStateIsTheChunk) {
     EXPECT_EQ(Component()->setState(nullptr), kInvalidArgument);
     componentState.Rewind();
     EXPECT_EQ(Controller()->setComponentState(&componentState), kResultOk);
+}
+
+TEST_F(PlugComponentTest, AStreamThatFailsIsAFailedSaveOrRestoreWithNothingApplied) {
+    vst3host::MemoryStream saved;
+    ASSERT_EQ(Component()->getState(&saved), kResultOk);
+    const std::vector<std::uint8_t> state = saved.Bytes(); // 36 bytes
+    Controller()->setParamNormalized(0, 0.9);
+    plug->calls.clear();
+    // The error may come anywhere, even after the last byte of the state:
+    // the plug-in cannot know that no more was to come.
+    for (const std::size_t good : {std::size_t(0), std::size_t(16), state.size()}) {
+        FailingStream broken(state, good);
+        EXPECT_EQ(Component()->setState(&broken), kResultFalse) << good;
+        EXPECT_EQ(plug->Count("OnParamChange"), 0) << good;
+        EXPECT_NEAR(Controller()->getParamNormalized(0), 0.9, 1e-12) << good;
+        FailingStream full({}, good); // takes `good` bytes, then fails
+        EXPECT_EQ(Component()->getState(&full), good < state.size() ? kResultFalse : kResultOk)
+            << good;
+    }
+    // A stream that simply ends is read as before.
+    vst3host::MemoryStream whole(state);
+    EXPECT_EQ(Component()->setState(&whole), kResultOk);
+    EXPECT_NEAR(Controller()->getParamNormalized(0), 0.2, 1e-12);
 }
 
 TEST_F(PlugComponentTest, TextsAndFacts) {

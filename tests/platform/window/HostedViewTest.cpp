@@ -5,8 +5,8 @@
 // is one bar for its Level parameter; the same steps serve any bundle whose
 // controller offers a view.
 
-#include "TestHost.h"
-#include "XUser.h"
+#include "tests/support/window/TestHost.h"
+#include "tests/support/window/XUser.h"
 
 #include "platform/host/Vst3Module.h"
 #include "platform/host/Vst3Plugin.h"

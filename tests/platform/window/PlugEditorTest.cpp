@@ -5,8 +5,8 @@
 // tells the base that the editor is gone. The run loop comes from the host
 // context here, as with hosts that offer it there rather than on the frame.
 
-#include "TestHost.h"
-#include "XUser.h"
+#include "tests/support/window/TestHost.h"
+#include "tests/support/window/XUser.h"
 
 #include "platform/graphics/IControl.h"
 #include "platform/graphics/IGraphics.h"

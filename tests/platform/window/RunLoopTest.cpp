@@ -3,7 +3,7 @@
 // (run under AddressSanitizer in CI), and a host that calls a handler once
 // more after unregistering it reaches nothing.
 
-#include "TestHost.h"
+#include "tests/support/window/TestHost.h"
 
 #include "platform/window/RunLoop.h"
 

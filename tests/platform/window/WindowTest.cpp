@@ -3,8 +3,8 @@
 // on a thread of its own), with a small stand-in editor. Without $DISPLAY the
 // tests are skipped.
 
-#include "TestHost.h"
-#include "XUser.h"
+#include "tests/support/window/TestHost.h"
+#include "tests/support/window/XUser.h"
 
 #include "platform/graphics/IControl.h"
 #include "platform/graphics/IGraphics.h"

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace {
@@ -51,12 +53,22 @@ TEST(DesignFile, RefusesWrongSizeTagVersionOrSection) {
     cabTagged.replace(0, 3, "cab");
     cabV1[3] = 1;
     ampV3[3] = 3;
+    // Non-finite values anywhere, applied or only stored (the amp's Drive).
+    auto withValue = [](std::string file, int index, float v) {
+        std::memcpy(file.data() + 4 + 4 * index, &v, 4);
+        return file;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::string ampNanDrive = withValue(amp, 0, std::nanf("")),
+                      ampInfAmount = withValue(amp, 3, inf), cabMinusInf = withValue(cab, 18, -inf);
     const Case cases[] = {
-        {1, ampLong},   {1, amp.substr(0, 59)},
-        {1, cabTagged}, {2, cabV1},
-        {1, ampV3},     {2, amp},
-        {1, cab},       {0, amp},
-        {3, cab},       {1, ""},
+        {1, ampLong},     {1, amp.substr(0, 59)},
+        {1, cabTagged},   {2, cabV1},
+        {1, ampV3},       {2, amp},
+        {1, cab},         {0, amp},
+        {3, cab},         {1, ""},
+        {1, ampNanDrive}, {1, ampInfAmount},
+        {2, cabMinusInf},
     };
     for (const Case& c : cases) {
         std::vector<float> values{7.0f};
@@ -123,12 +135,19 @@ TEST_F(DesignScan, SortsByPathSkipsBrokenFilesAndRescalesLevels) {
     PutDesign("designs/Sub/a.amp", 1, low);
     PutDesign("designs/B.amp", 1, low);
     tmp.Put("designs/broken.amp", "amp\x02");
+    std::string notANumber = AsText(WriteDesignFile(1, low));
+    const float nan = std::nanf("");
+    std::memcpy(notANumber.data() + 4 + 4 * 5, &nan, 4);
+    tmp.Put("designs/nan.amp", notANumber);
     tmp.Put("designs/.hidden.amp", AsText(WriteDesignFile(1, low)));
 
     testing::internal::CaptureStdout();
     ScanDesignFolder(1, Folder(), fx, list);
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out, "failed to load category preset <" + Folder() + "broken.amp>, skipping\n");
+    EXPECT_EQ(out, "failed to load category preset <" + Folder() +
+                       "broken.amp>, skipping\n"
+                       "failed to load category preset <" +
+                       Folder() + "nan.amp>, skipping\n");
 
     ASSERT_EQ(list.entries.size(), 4u); // B, Sub/a, c (byte order, not letter order) and init
     EXPECT_EQ(list.entries[0].name, "B");

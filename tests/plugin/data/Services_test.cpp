@@ -5,7 +5,11 @@
 
 #include "core/util/FileUtils.h"
 #include "core/util/Random.h"
+#include "tests/support/CommaLocale.h"
 #include "tests/support/TempDir.h"
+#ifndef _WIN32
+#include "tests/plugin/support/ScopedDataHome.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -16,25 +20,6 @@
 namespace {
 
 #ifndef _WIN32
-// Points the data root at a temporary folder for one test.
-class ScopedDataHome {
-public:
-    explicit ScopedDataHome(const std::string& path) {
-        if (const char* old = std::getenv("XDG_DATA_HOME")) mOld = old, mHadOld = true;
-        setenv("XDG_DATA_HOME", path.c_str(), 1);
-    }
-    ~ScopedDataHome() {
-        if (mHadOld)
-            setenv("XDG_DATA_HOME", mOld.c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
-    }
-
-private:
-    std::string mOld;
-    bool mHadOld = false;
-};
-
 TEST(DataFolders, FollowXdgDataHomeElseTheHomeFolder) {
     {
         ScopedDataHome home("/data/here");
@@ -91,6 +76,13 @@ TEST(UserSettings, EditorScaleFromSizeSetting) {
     // The editor's window at 150 percent.
     EXPECT_EQ(static_cast<int>(644 * EditorScaleFromSetting("150")), 966);
     EXPECT_EQ(static_cast<int>(486 * EditorScaleFromSetting("150")), 729);
+}
+
+TEST(UserSettings, SizePercentReadsTheSameUnderACommaLocale) {
+    ScopedCommaLocale comma;
+    if (!comma.Active()) GTEST_SKIP() << comma.Why();
+    EXPECT_FLOAT_EQ(EditorScaleFromSetting("150"), 1.5f);
+    EXPECT_FLOAT_EQ(EditorScaleFromSetting("125"), 1.25f);
 }
 
 TEST(ProductInfo, LinesForTheBlockStatistics) {

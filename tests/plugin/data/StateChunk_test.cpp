@@ -1,5 +1,7 @@
 #include "plugin/state/StateChunk.h"
 
+#include "core/util/FileUtils.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -145,3 +147,29 @@ TEST(StateChunk, StoredValuesOutOfRangeAreClamped) {
 }
 
 } // namespace
+
+// A preset stored by an older version: the old header, version 1538, and a
+// parameter block of the first 28 parameters, where that chunk ends. The bytes
+// are kept as a file so that they stay what they were whatever the writer
+// becomes.
+TEST(StateChunk, AnOlderVersionsStoredPresetStillOpens) {
+    const std::vector<char> file =
+        ReadFileBytes(ORVAT_TEST_DATA_DIR "/fixtures/DumvexState-1538-28params.orvat");
+    ASSERT_EQ(file.size(), 129u) << "the fixture is missing or changed";
+    const std::vector<uint8_t> bytes(file.begin(), file.end());
+
+    VuskFx fx;
+    SectionDesign amp{"keep", true}, speaker{"keep", true};
+    const int end =
+        ReadStateChunk(bytes.data(), static_cast<int>(bytes.size()), 0, fx, amp, speaker);
+    EXPECT_EQ(end, 233); // the whole block counts, the names read as empty
+    const float stored[28] = {120, 4.5f, 24,   9000, -6, 36, 25, 30,   -6, 0.5f, 1.5f, 40, 10, 75,
+                              20,  5,    2.5f, 1200, 6,  2,  50, 2.5f, 60, 35,   45,   30, -3, 70};
+    const VuskFx fresh;
+    for (int i = 0; i < VuskFx::kNumParams; ++i)
+        EXPECT_EQ(fx.params[i].value, i < 28 ? stored[i] : float(fresh.params[i].value))
+            << fx.params[i].name;
+    EXPECT_EQ(amp.name, "");
+    EXPECT_FALSE(amp.changed);
+    EXPECT_EQ(speaker.name, "");
+}

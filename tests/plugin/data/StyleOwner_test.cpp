@@ -2,10 +2,13 @@
 #include "plugin/theme/StyleOwner.h"
 
 #include "core/util/Random.h"
+#include "tests/support/CommaLocale.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 
 namespace {
@@ -90,6 +93,16 @@ TEST(StyleOwner, ParsesNumbers) {
         store.LoadTheme(std::string("value_k: ") + c.text, false);
         EXPECT_NEAR(store.GetValueOr("k", -99.0f), c.expected, 1e-6f) << c.text;
     }
+}
+
+TEST(StyleOwner, NumbersReadTheSameUnderACommaLocale) {
+    ScopedCommaLocale comma;
+    if (!comma.Active()) GTEST_SKIP() << comma.Why();
+    StyleOwner store;
+    store.LoadTheme("value_half: 0.5\nvalue_shine: .7\nvalue_neg: -1.25\n", false);
+    EXPECT_FLOAT_EQ(store.GetValueOr("half", -1), 0.5f);
+    EXPECT_FLOAT_EQ(store.GetValueOr("shine", -1), 0.7f);
+    EXPECT_FLOAT_EQ(store.GetValueOr("neg", -1), -1.25f);
 }
 
 TEST(StyleOwner, LookupsFallBackAndNeverInsert) {
@@ -179,6 +192,43 @@ TEST(ThemeText, ColourArithmetic) {
     EXPECT_EQ(Trim("\ta "), "\ta");
     EXPECT_EQ(Trim("   "), "");
     EXPECT_EQ(ToUpper("Amp drive é"), "AMP DRIVE é");
+}
+
+// Factors come from theme numbers: "1e40" parses to infinity, and arithmetic
+// on it gives NaN. The conversions saturate (NaN counts as 0) where a plain
+// float-to-int conversion would be undefined.
+TEST(ThemeText, ColourArithmeticSaturatesNonFiniteAndHugeFactors) {
+    const float inf = INFINITY, nan = NAN;
+    const IColor c(200, 100, 50, 0);
+    struct Case {
+        float f;
+        IColor alpha, rgb;
+    } cases[] = {
+        {inf, IColor(255, 100, 50, 0), IColor(200, 255, 255, 0)},
+        {-inf, IColor(0, 100, 50, 0), IColor(200, 0, 0, 0)},
+        {nan, IColor(0, 100, 50, 0), IColor(200, 0, 0, 0)},
+        {1e20f, IColor(255, 100, 50, 0), IColor(200, 255, 255, 0)},
+        {-1e20f, IColor(0, 100, 50, 0), IColor(200, 0, 0, 0)},
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(ColorScaleAlpha(c, k.f), k.alpha) << k.f;
+        EXPECT_EQ(ColorScaleRGB(c, k.f), k.rgb) << k.f;
+    }
+    const IColor a(0, 0, 0, 0), b(255, 255, 255, 255);
+    EXPECT_EQ(LerpColor(a, b, nan), IColor(0, 0, 0, 0));
+    EXPECT_EQ(LerpColor(a, b, inf), IColor(0, 0, 0, 0)) << "-inf + inf is NaN";
+    EXPECT_EQ(LerpColor(a, b, 1e20f).R, std::numeric_limits<int>::max());
+    EXPECT_EQ(LerpColor(a, b, -1e20f).R, std::numeric_limits<int>::min());
+
+    // In range, the results are those of the plain conversion, bit for bit.
+    for (int i = 0; i < 2000; ++i) {
+        const float t = -2.0f + 0.002f * static_cast<float>(i) + 1e-4f;
+        const int x = (i * 37) % 256;
+        const IColor got = LerpColor(IColor(x, x, 0, 255), IColor(255 - x, 7, 255, 0), t);
+        EXPECT_EQ(got.A, static_cast<int>((1.0f - t) * float(x) + t * float(255 - x) + 0.5f));
+        EXPECT_EQ(ColorScaleAlpha(IColor(x, 0, 0, 0), t).A,
+                  std::clamp(static_cast<int>(float(x) * t + 0.7f), (x > 0 && t > 0) ? 1 : 0, 255));
+    }
 }
 
 } // namespace

@@ -3,9 +3,10 @@
 
 #include "platform/host/Vst3Module.h"
 #include "platform/host/Vst3Plugin.h"
-#include "platform/plug/PluginClass.h"
+#include "platform/vst3/abi/PlugView.h"
 #include "plugin/state/StateChunk.h"
 #include "tests/plugin/support/ScopedDataHome.h"
+#include "tests/support/FailingStream.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -29,8 +30,7 @@ std::string OrvatBundle() {
 }
 
 vst3::Uid OrvatCid() {
-    return vst3::Uid::FromWords(0xF2AEE70D, 0x00DE4F4E, iplug::FourCC("Bn42"),
-                                iplug::FourCC("Orva"));
+    return vst3::Uid::FromWords(0xF2AEE70D, 0x00DE4F4E, vst3::FourCC("Bn42"), vst3::FourCC("Orva"));
 }
 
 std::vector<float> Signal(int channel, int n, int start) {
@@ -151,9 +151,18 @@ TEST_F(OrvatModule, FactoryOffersTheOneClass) {
     second->release();
 }
 
-TEST_F(OrvatModule, OffersNoViewUntilItsEditorExists) {
-    // A view that could not open would leave the host with an empty window.
+TEST_F(OrvatModule, OffersOneEditorViewAtATime) {
+    vst3::IPlugView* view = plugin->Controller()->createView(vst3::kViewTypeEditor);
+    ASSERT_NE(view, nullptr);
+    vst3::ViewRect size{};
+    EXPECT_EQ(view->getSize(&size), vst3::kResultTrue);
+    EXPECT_EQ(size.getWidth(), 644);
+    EXPECT_EQ(size.getHeight(), 486);
     EXPECT_EQ(plugin->Controller()->createView(vst3::kViewTypeEditor), nullptr);
+    view->release();
+    view = plugin->Controller()->createView(vst3::kViewTypeEditor);
+    ASSERT_NE(view, nullptr);
+    view->release();
 }
 
 TEST_F(OrvatModule, FiftyFourParametersNamedRangedAndOrdered) {
@@ -244,8 +253,11 @@ TEST_F(OrvatModule, FiftyFourParametersNamedRangedAndOrdered) {
 
     ASSERT_EQ(plugin->Buses(vst3::kInput).size(), 1u);
     ASSERT_EQ(plugin->Buses(vst3::kOutput).size(), 1u);
-    EXPECT_EQ(plugin->Buses(vst3::kInput)[0].name, "");
+    EXPECT_EQ(plugin->Buses(vst3::kInput)[0].name, "Input");
     EXPECT_EQ(plugin->Buses(vst3::kOutput)[0].name, "Main");
+    vst3::uint32 contextFlags = 0xFFFFFFFF;
+    ASSERT_TRUE(plugin->ProcessContextRequirements(contextFlags));
+    EXPECT_EQ(contextFlags, 0u);
 }
 
 TEST_F(OrvatModule, AutomationPointsSplitTheBlockAtTheirOffsets) {
@@ -304,6 +316,32 @@ TEST_F(OrvatModule, SaveAndRestoreGiveTheSameBytesAndValues) {
     EXPECT_EQ(Normalized(*other), Normalized(*plugin));
     EXPECT_NEAR(other->Controller()->getParamNormalized(2), 0.7, 1e-6);
     EXPECT_EQ(other->Controller()->getParamNormalized(13), 0.0);
+}
+
+TEST_F(OrvatModule, AFailingHostStreamRestoresNothingAndFailsTheSave) {
+    std::vector<uint8_t> state;
+    {
+        VuskFx fx;
+        fx.params[VuskFx::kDrive].SetValue(25.0f);
+        fx.params[VuskFx::kZLeak].SetValue(80.0f);
+        state = WriteStateChunk(fx, {"Crunch", false}, {});
+    }
+    const std::vector<double> before = Normalized(*plugin);
+    std::vector<uint8_t> savedBefore;
+    ASSERT_TRUE(plugin->GetState(savedBefore));
+    // Header and version alone; part of the parameter block; the whole chunk.
+    for (const size_t good : {size_t(0), size_t(16), size_t(100), state.size()}) {
+        FailingStream broken(state, good);
+        EXPECT_EQ(plugin->Component()->setState(&broken), vst3::kResultFalse) << good;
+        EXPECT_EQ(Normalized(*plugin), before) << good;
+        std::vector<uint8_t> now;
+        plugin->GetState(now);
+        EXPECT_EQ(now, savedBefore) << good;
+        if (good < savedBefore.size()) {
+            FailingStream full({}, good);
+            EXPECT_EQ(plugin->Component()->getState(&full), vst3::kResultFalse) << good;
+        }
+    }
 }
 
 TEST_F(OrvatModule, OldHeaderIsAcceptedBadHeaderOrVersionChangesNothing) {

@@ -306,6 +306,32 @@ TEST_F(StartPreset, RestoreBeforeTheFirstResetPreventsIt) {
     EXPECT_EQ(plugin->mFx.params[VuskFx::kDrive].value, 12.0f);
 }
 
+TEST_F(Plugin, ADesignLoadWinsOverEventsQueuedBeforeIt) {
+    Make();
+    VuskFx preset, designed;
+    preset.params[VuskFx::kBias].SetValue(0.0f);
+    preset.params[VuskFx::kDrive].SetValue(20.0f);
+    designed.params[VuskFx::kBias].SetValue(80.0f);
+    designed.params[VuskFx::kFold].SetValue(40.0f);
+    const std::vector<uint8_t> chunk = WriteStateChunk(preset, {}, {});
+    const std::vector<uint8_t> amp = WriteDesignFile(1, designed);
+    tmp.Put("p.orvat", std::string(chunk.begin(), chunk.end()));
+    tmp.Put("Hot.amp", std::string(amp.begin(), amp.end()));
+
+    ASSERT_TRUE(plugin->LoadPreset(tmp.Sub("p.orvat"))); // queues an event per parameter
+    ASSERT_TRUE(plugin->LoadDevicePreset(1, tmp.Sub("Hot.amp"), nullptr));
+    Process(64);
+    EXPECT_EQ(plugin->mFx.params[VuskFx::kBias].value, 80.0f);
+    EXPECT_EQ(plugin->mFx.params[VuskFx::kFold].value, 40.0f);
+    EXPECT_EQ(plugin->mFx.params[VuskFx::kDrive].value, 20.0f); // not the design's
+    EXPECT_EQ(plugin->mDeviceChangeCount[1], 0);                // the design shows unmodified
+
+    // What changes after the design load applies as ever.
+    Automate(VuskFx::kBias, 30.0, 10);
+    Process(64);
+    EXPECT_EQ(plugin->mFx.params[VuskFx::kBias].value, 30.0f);
+}
+
 TEST_F(Plugin, DesignFilesLoadSaveAndScan) {
     Make();
     // An amp design with Drive 40 leaves Drive at 10 and sets Amp Amount.

@@ -3,7 +3,13 @@
 # the pass/fail tally, the tools, a scratch home with Ardour's config and an
 # export preset, the scan, the steps run through ardour7-lua (with the retry
 # of the host's own crashes), the recorded test signal and level readings.
-# The caller sets -uo pipefail; every helper ends the test through fail().
+# The Lua steps beside this file serve every plug-in: the caller names it in
+# ORVAT_T_PLUGIN and the parameters the host sets in ORVAT_T_SET
+# ("index=value ..."). The caller sets -uo pipefail; every helper ends the
+# test through fail().
+
+ardour_steps=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+export ORVAT_T_DIR=$ardour_steps
 
 passed=0
 failed=0
@@ -123,9 +129,9 @@ ardour_scan() { # ardour_scan <bundle> <check description>
 # (exports start with a short gain ramp), then a 997 Hz sine at amplitude 0.5.
 # Region fades are switched off so that nothing else shapes it. Exports
 # ORVAT_T_FRAMES, the take's length.
-ardour_record_test_signal() { # ardour_record_test_signal <record.lua>
+ardour_record_test_signal() {
     local take frames
-    run_step "$1" "ORVAT-T recorded" any
+    run_step "$ardour_steps/record.lua" "ORVAT-T recorded" any
     take=$(find "$work/session/interchange" -name '*.wav' | head -n 1)
     [ -f "$take" ] || fail "the recording left no WAV file"
     frames=$(soxi -s "$take" 2>/dev/null)
@@ -138,15 +144,16 @@ ardour_record_test_signal() { # ardour_record_test_signal <record.lua>
     export ORVAT_T_FRAMES=$frames
 }
 
-# Steps 3 to 5 of both tests, each script naming its plug-in: the reference
-# export at the defaults, the export with parameters set from the host (then
-# saved), and the export after a reload. Sets reference_db, set_db and
-# reloaded_db, the levels of the three exports.
-ardour_reference_process_reload() { # <reference.lua> <process.lua> <reload.lua>
-    run_step "$1" "ORVAT-T referenced"
-    run_step "$2" "ORVAT-T processed"
-    run_step "$3" "ORVAT-T exported"
-    grep "ORVAT-T reloaded" "$work/$(basename "$3").log"
+# Steps 3 to 5: the reference export at the defaults, the export with the
+# ORVAT_T_SET parameters set from the host (then saved), and the export after
+# a reload. Sets reference_db, set_db and reloaded_db, the levels of the three
+# exports, and reloaded, the parameters as they read back ("2=40.000 ...").
+ardour_reference_process_reload() {
+    run_step "$ardour_steps/reference.lua" "ORVAT-T referenced"
+    run_step "$ardour_steps/process.lua" "ORVAT-T processed"
+    run_step "$ardour_steps/reload.lua" "ORVAT-T exported"
+    reloaded=$(grep "ORVAT-T reloaded" "$work/reload.lua.log" | sed 's/^ORVAT-T reloaded //')
+    echo "ardour test: parameters read back: $reloaded"
     reference_db=$(level "$work/out/reference")
     set_db=$(level "$work/out/set")
     reloaded_db=$(level "$work/out/reloaded")

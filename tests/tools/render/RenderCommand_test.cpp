@@ -2,16 +2,26 @@
 
 #include "tests/support/TempDir.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sndfile.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
+
+// The tail that the Orvat module reports, in samples.
+constexpr int kTail = 8192;
 
 struct Result {
     int exitCode;
@@ -111,8 +121,46 @@ TEST(RenderCommand, RendersFilesMonoAndStereoWithSettings) {
         ASSERT_TRUE(ReadAudio(dir.Sub("out.wav"), &a));
         EXPECT_EQ(a.info.channels, channels);
         EXPECT_EQ(a.info.samplerate, 44100);
-        EXPECT_EQ(a.info.frames, 30000);
+        EXPECT_EQ(a.info.frames, 30000 + kTail);
         EXPECT_EQ(a.info.format & SF_FORMAT_SUBMASK, SF_FORMAT_PCM_16); // the input's subtype
+    }
+}
+
+TEST(RenderCommand, TheEffectsTailFollowsTheInputUnlessNoTailIsGiven) {
+    // An impulse at the very last input sample: everything after it in the
+    // output is the effect's ring-out.
+    constexpr int kFrames = 4800;
+    TempDir dir;
+    {
+        SF_INFO info{};
+        info.samplerate = 48000;
+        info.channels = 1;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+        SNDFILE* f = sf_open(dir.Sub("impulse.wav").c_str(), SFM_WRITE, &info);
+        ASSERT_NE(f, nullptr);
+        std::vector<float> x(kFrames, 0.0f);
+        x.back() = 0.9f;
+        sf_writef_float(f, x.data(), kFrames);
+        sf_close(f);
+    }
+    struct Case {
+        const char* args;
+        sf_count_t frames;
+        bool ringsOut;
+    };
+    const Case cases[] = {{"impulse.wav tail.wav", kFrames + kTail, true},
+                          {"--no-tail impulse.wav cut.wav", kFrames, false}};
+    for (const Case& c : cases) {
+        const Result r = Render(dir, c.args);
+        ASSERT_EQ(r.exitCode, 0) << c.args << ": " << r.stderrText;
+        const std::string out = std::string(c.args).substr(std::string(c.args).rfind(' ') + 1);
+        Audio a;
+        ASSERT_TRUE(ReadAudio(dir.Sub(out), &a)) << c.args;
+        EXPECT_EQ(a.info.frames, c.frames) << c.args;
+        float pastTheInput = 0.0f;
+        for (size_t i = kFrames; i < a.samples.size(); ++i)
+            pastTheInput = std::max(pastTheInput, std::fabs(a.samples[i]));
+        EXPECT_EQ(pastTheInput > 1e-4f, c.ringsOut) << c.args << ": peak " << pastTheInput;
     }
 }
 
@@ -158,6 +206,8 @@ TEST(RenderCommand, BadInputFailsWithOneLineAndLeavesNoOutput) {
         {"bad block", "--block 0 good.wav out.wav", "--block"},
         {"unknown option", "--loud good.wav out.wav", "unknown option"},
         {"unsupported output", "good.wav out.mp3", "unsupported output format"},
+        {"folder as output", "good.wav folder", "is a folder; name the output file"},
+        {"huge preset", "--preset huge.orvat good.wav out.wav", "is not an Orvat preset"},
         {"no output folder", "good.wav nowhere/out.wav", "no folder"},
         {"overwrite input", "good.wav ./good.wav", "overwrite the input"},
         {"too many names", "good.wav out.wav extra.wav", "too many file names"},
@@ -170,6 +220,8 @@ TEST(RenderCommand, BadInputFailsWithOneLineAndLeavesNoOutput) {
         const std::string good = dir.Get("good.wav");
         dir.Put("short.wav", good.substr(0, 20));
         std::filesystem::create_directory(dir.path() / "folder");
+        dir.Put("huge.orvat", "");
+        std::filesystem::resize_file(dir.path() / "huge.orvat", (64 << 20) + 1);
 
         const Result r = Render(dir, c.args);
         EXPECT_NE(r.exitCode, 0) << c.name;
@@ -182,6 +234,86 @@ TEST(RenderCommand, BadInputFailsWithOneLineAndLeavesNoOutput) {
         for (const auto& e : std::filesystem::directory_iterator(dir.path()))
             EXPECT_EQ(e.path().filename().string().find("partial"), std::string::npos) << c.name;
     }
+}
+
+// The partial output file's name in `dir`, or "" while there is none.
+std::string PartialFile(const TempDir& dir) {
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+        const std::string name = e.path().filename().string();
+        if (name.find(".partial-") != std::string::npos) return name;
+    }
+    return "";
+}
+
+TEST(RenderCommand, AStopSignalRemovesThePartialOutputAndExitsWithItsStatus) {
+    TempDir dir;
+    // Twenty seconds one frame per call: long enough to be stopped midway.
+    WriteSine(dir.Sub("long.wav"), 1, 48000, 20 * 48000, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        const std::string in = dir.Sub("long.wav"), out = dir.Sub("out.wav");
+        const char* argv[] = {ORVAT_RENDER_EXE, "--block", "1", in.c_str(), out.c_str(), nullptr};
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 1, dir.Sub("out.txt").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&files, 2, dir.Sub("err.txt").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        // Whatever this test runs under, the program gets the signals' defaults.
+        posix_spawnattr_t attr;
+        posix_spawnattr_init(&attr);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        for (const int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&defaults, s);
+        posix_spawnattr_setsigdefault(&attr, &defaults);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+        pid_t pid = 0;
+        ASSERT_EQ(
+            posix_spawn(&pid, ORVAT_RENDER_EXE, &files, &attr, const_cast<char**>(argv), environ),
+            0);
+        posix_spawn_file_actions_destroy(&files);
+        posix_spawnattr_destroy(&attr);
+
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (PartialFile(dir).empty() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_NE(PartialFile(dir), "") << sig;
+        kill(pid, sig);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status)) << sig;
+        EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
+        EXPECT_EQ(PartialFile(dir), "") << sig;
+        EXPECT_FALSE(std::filesystem::exists(out)) << sig;
+        EXPECT_NE(dir.Get("err.txt").find("stopped"), std::string::npos) << dir.Get("err.txt");
+    }
+}
+
+TEST(RenderCommand, NonFiniteInputSamplesAreSilenceWithOneWarning) {
+    TempDir dir;
+    const std::string in = dir.Sub("bad.wav");
+    {
+        SF_INFO info{};
+        info.samplerate = 48000;
+        info.channels = 2;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+        SNDFILE* f = sf_open(in.c_str(), SFM_WRITE, &info);
+        ASSERT_NE(f, nullptr);
+        std::vector<float> x(2 * 48000);
+        for (size_t i = 0; i < x.size(); ++i) x[i] = 0.3f * std::sin(0.01f * static_cast<float>(i));
+        x[2 * 1000] = std::numeric_limits<float>::quiet_NaN();
+        x[2 * 2000 + 1] = std::numeric_limits<float>::infinity();
+        sf_writef_float(f, x.data(), 48000);
+        sf_close(f);
+    }
+    const Result r = Render(dir, "bad.wav out.wav");
+    EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+    EXPECT_EQ(Lines(r.stderrText), 1) << r.stderrText;
+    EXPECT_NE(r.stderrText.find("2 NaN or infinite samples (the first at frame 1000)"),
+              std::string::npos)
+        << r.stderrText;
+    Audio out;
+    ASSERT_TRUE(ReadAudio(dir.Sub("out.wav"), &out));
+    for (float v : out.samples) ASSERT_TRUE(std::isfinite(v));
 }
 
 TEST(RenderCommand, AFailedRunKeepsAnOlderOutputIntact) {

@@ -127,9 +127,38 @@ TEST(DrawStyledBox, HostileThemeNumbersDrawWithoutHangingOrOverflowing) {
     auto* after = scene.Attach(new StyledRect(IRECT(100, 20, 140, 60), "next", 0, 0));
     scene.D().LoadTheme("color_next_bg: #ff0000", false);
     scene.Frame();
-    EXPECT_EQ(scene.At(50, 40), IColor(255, 0x33, 0x66, 0x99));
+    // A border as wide as half the box or wider covers all of it.
+    EXPECT_EQ(scene.At(50, 40), IColor(255, 150, 150, 150));
     EXPECT_EQ(scene.At(120, 40), IColor(255, 255, 0, 0)); // the next control still draws
     (void)after;
+}
+
+// Paints one styled box with the given shadow arguments.
+class BoxProbe : public IControl {
+public:
+    BoxProbe(const IRECT& box, float offset, float blur)
+        : IControl(box.GetPadded(10)), mBox(box), mOffset(offset), mBlur(blur) {}
+    void Draw(IGraphics& g) override {
+        DrawStyledBox(ThemeOf(g), g, "box", mBox, 0, mOffset, mBlur);
+    }
+
+private:
+    IRECT mBox;
+    float mOffset, mBlur;
+};
+
+TEST(DrawStyledBox, BlurOfMinusOneIsTwiceTheOffset) {
+    ToolkitScene scene(1.f, Theme::Empty);
+    scene.D().LoadTheme("value_box_shadow: 1", true);
+    scene.Attach(new BoxProbe(IRECT(20, 20, 80, 60), 3, -1));
+    scene.Frame();
+    EXPECT_GT(scene.At(17.5f, 45).A, 0); // 3 wider than the box on each side
+    EXPECT_GT(scene.At(82.5f, 45).A, 0);
+    EXPECT_EQ(scene.At(16.5f, 45).A, 0);
+    EXPECT_EQ(scene.At(83.5f, 45).A, 0);
+    EXPECT_GT(scene.At(50, 65.5f).A, 0); // shifted 3 down: reaches 6 below
+    EXPECT_EQ(scene.At(50, 66.5f).A, 0);
+    EXPECT_EQ(scene.At(50, 19.5f).A, 0); // and nothing above
 }
 
 TEST(ShadowedBounds, HoldsTheBoxAndItsShadow) {
