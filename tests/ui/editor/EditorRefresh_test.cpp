@@ -182,6 +182,20 @@ TEST_F(EditorRefresh, HostChangesMarkTheMainKnobsOnly) {
     EXPECT_LT(size->mChangeTime, 0.0);
 }
 
+TEST_F(EditorRefresh, HostAutomationRedrawsOnlyTheControlsShowingIt) {
+    Open();
+    Run(3.0);
+    ASSERT_FALSE(off->Frame());
+    const int drive = HostIndex(VuskFx::kDrive);
+    plugin->WrapperSetParameterFromHostUI(drive, 0.8);
+    off->AdvanceTime(1.0 / 60.0);
+    EXPECT_TRUE(off->Frame());
+    const IRECT knob = KnobOf(VuskFx::kDrive)->GetRECT();
+    for (const IRECT& r : off->Graphics().GetDirtyRegion())
+        EXPECT_TRUE(knob.GetPadded(1).Contains(r))
+            << r.L << ", " << r.T << ", " << r.R << ", " << r.B;
+}
+
 TEST_F(EditorRefresh, OutGainMarkFollowsTheAutomaticLevel) {
     Open();
     KnobWidget* out = gui->mOutGainKnob;
