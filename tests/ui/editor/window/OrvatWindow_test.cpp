@@ -21,8 +21,6 @@
 #include <functional>
 #include <thread>
 
-#include <X11/Xlib.h>
-
 using namespace windowtest;
 
 namespace {
@@ -125,12 +123,8 @@ protected:
 
 TEST_F(OrvatWindow, OpensAtEachScaleDrawsAndTakesTheMouse) {
     DisplayLock lock(display);
-    Display* dpy = XOpenDisplay(nullptr);
-    ASSERT_NE(dpy, nullptr);
-    const Window parent =
-        XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1400, 1000, 0, 0, 0);
-    XMapWindow(dpy, parent);
-    XSync(dpy, False);
+    HostParentWindow parent(1400, 1000);
+    ASSERT_TRUE(parent.Ok());
 
     for (int percent : {100, 150, 200}) {
         SCOPED_TRACE(percent);
@@ -146,8 +140,7 @@ TEST_F(OrvatWindow, OpensAtEachScaleDrawsAndTakesTheMouse) {
         const float s = static_cast<float>(percent) / 100.f;
         EXPECT_EQ(size.getWidth(), static_cast<int>(644 * s));
         EXPECT_EQ(size.getHeight(), static_cast<int>(486 * s));
-        ASSERT_EQ(view->attached(reinterpret_cast<void*>(parent), "X11EmbedWindowID"),
-                  vst3::kResultOk);
+        ASSERT_EQ(view->attached(parent.Handle(), "X11EmbedWindowID"), vst3::kResultOk);
         loop.RunFor(400);
         {
             XUser look;
@@ -208,23 +201,13 @@ TEST_F(OrvatWindow, OpensAtEachScaleDrawsAndTakesTheMouse) {
         EXPECT_EQ(loop.Timers(), 0);
         EXPECT_EQ(loop.Handlers(), 0);
     }
-    Window root = 0, p = 0, *children = nullptr;
-    unsigned n = 0;
-    XQueryTree(dpy, parent, &root, &p, &children, &n);
-    if (children) XFree(children);
-    EXPECT_EQ(n, 0u) << "a window was left behind";
-    XDestroyWindow(dpy, parent);
-    XCloseDisplay(dpy);
+    EXPECT_EQ(parent.Children(), 0u) << "a window was left behind";
 }
 
 TEST_F(OrvatWindow, FiftyOpenCloseCyclesAtEachScaleLeaveNothingBehind) {
     DisplayLock lock(display);
-    Display* dpy = XOpenDisplay(nullptr);
-    ASSERT_NE(dpy, nullptr);
-    const Window parent =
-        XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1400, 1000, 0, 0, 0);
-    XMapWindow(dpy, parent);
-    XSync(dpy, False);
+    HostParentWindow parent(1400, 1000);
+    ASSERT_TRUE(parent.Ok());
     for (int percent : {100, 150, 200}) {
         MakePlugin(percent);
         AudioThread audio(*plugin);
@@ -234,8 +217,7 @@ TEST_F(OrvatWindow, FiftyOpenCloseCyclesAtEachScaleLeaveNothingBehind) {
             vst3::IPlugView* view = plugin->Controller()->createView(vst3::kViewTypeEditor);
             ASSERT_NE(view, nullptr);
             view->setFrame(&frame);
-            ASSERT_EQ(view->attached(reinterpret_cast<void*>(parent), "X11EmbedWindowID"),
-                      vst3::kResultOk);
+            ASSERT_EQ(view->attached(parent.Handle(), "X11EmbedWindowID"), vst3::kResultOk);
             loop.RunFor(20);
             EXPECT_EQ(view->removed(), vst3::kResultOk);
             view->setFrame(nullptr);
@@ -244,13 +226,7 @@ TEST_F(OrvatWindow, FiftyOpenCloseCyclesAtEachScaleLeaveNothingBehind) {
             ASSERT_EQ(loop.Handlers(), 0) << percent << " " << cycle;
         }
     }
-    Window root = 0, p = 0, *children = nullptr;
-    unsigned n = 0;
-    XQueryTree(dpy, parent, &root, &p, &children, &n);
-    if (children) XFree(children);
-    EXPECT_EQ(n, 0u);
-    XDestroyWindow(dpy, parent);
-    XCloseDisplay(dpy);
+    EXPECT_EQ(parent.Children(), 0u) << "a window was left behind";
 }
 
 } // namespace
