@@ -27,6 +27,8 @@ struct AmpState {
     float powerLow; // mean square of lowU
 
     void Clear() noexcept;
+    // Whether every field holds a number (no NaN or infinity).
+    bool IsFinite() const noexcept;
 };
 
 // Shaper output for input x with kernel half-width h (> 0); reads hardness,

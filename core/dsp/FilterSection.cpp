@@ -299,6 +299,13 @@ void FilterSection::ClearState() noexcept {
         for (float& v : channel) v = 0.0f;
 }
 
+bool FilterSection::StateIsFinite() const noexcept {
+    for (const auto& channel : state)
+        for (const float v : channel)
+            if (!std::isfinite(v)) return false;
+    return true;
+}
+
 void FilterSection::Process(float** buf, int nChannels, int n) noexcept {
     if (nChannels == 1)
         ProcessMono(buf[0], buf[0], n);

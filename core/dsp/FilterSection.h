@@ -21,6 +21,8 @@ struct FilterSection {
     // with Q 0.5, state cleared: a section that outputs silence until designed.
     void Clear() noexcept;
     void ClearState() noexcept;
+    // Whether the state of both channels holds numbers only (no NaN or infinity).
+    bool StateIsFinite() const noexcept;
 
     // [audio thread] n samples in place; one channel uses channel 0's state.
     void Process(float** buf, int nChannels, int n) noexcept;

@@ -60,6 +60,16 @@ public:
 
     static constexpr int kStretch = 64;         // longest stretch processed at once
     static constexpr int kCaptureLength = 8192; // samples per amp capture ring
+    // Every input sample passes one guard before anything else sees it: NaN
+    // and infinities become 0, finite samples beyond ±kInputBound (+60 dBFS,
+    // far above any real signal) are limited to it. Anything within it passes
+    // bit for bit. So a bad sample never reaches the output: the guard takes
+    // it before any stage sees it. Should a stage's state become non-finite
+    // all the same (extreme settings can reach what no input can), it is
+    // cleared to silence at the end of that stretch, with the stages after
+    // it: the output is finite again from the next stretch on, at most 63
+    // samples after the first bad one.
+    static constexpr float kInputBound = 1000.0f;
 
     // 2×2 matrix stored row by row: (a, b) → (m0·a + m1·b, m2·a + m3·b).
     struct Matrix2 {
@@ -110,6 +120,9 @@ public:
 
 private:
     void ResetChannels() noexcept;
+    // Clears the state of every stage (Filter, Amp, Speaker) that holds a NaN
+    // or an infinity, and of the stages after it; the stages before keep theirs.
+    void ClearNonFiniteStages() noexcept;
     void DesignPerCall(const float* P) noexcept;
     void ProcessStretch(float** in, float** out, int nChannels, int pos, int n, const float* P,
                         float wet) noexcept;
@@ -117,6 +130,7 @@ private:
     // Per-call scratch of the processing (no allocation on the audio thread).
     float mTargets[2][kNumParams] = {};    // T: stage targets of the current stretch
     float mWork[2][kStretch] = {};         // the chain works in place here
+    float mDry[2][kStretch] = {};          // the guarded input of the stretch
     float mResidue[2][kStretch] = {};      // what the filters removed
     float mAmpDc[2] = {};                  // shaper output at each operating point
     float mCoef10 = 0.0f, mCoef100 = 0.0f; // one-pole coefficients at 10 and 100 Hz
@@ -131,6 +145,10 @@ private:
 
     void DefineParams();
 };
+
+// Copies n input samples through the input guard (see VuskFx::kInputBound);
+// in and out may be the same buffer.
+void GuardInput(const float* in, float* out, int n) noexcept;
 
 // Copies n samples of the first nChannels buffers into their rings from
 // writePos modulo the ring length, wrapping to the start; rings beyond

@@ -16,11 +16,10 @@ namespace {
 
 constexpr int32_t kInitMarker = 12345;
 
+// The input through the guard, unprocessed (in and out may be the same).
 void CopyChannels(float** in, float** out, int nChannels, int nFrames) noexcept {
     if (nFrames < 1) return;
-    for (int c = 0; c < nChannels; ++c)
-        if (in[c] != out[c])
-            std::memmove(out[c], in[c], sizeof(float) * static_cast<size_t>(nFrames));
+    for (int c = 0; c < nChannels; ++c) GuardInput(in[c], out[c], nFrames);
 }
 
 // Per sample: current += (target − current)·a, then (ch0, ch1) through it.
@@ -201,7 +200,8 @@ void VuskFx::ProcessStretch(float** in, float** out, int nChannels, int pos, int
     float* dest[2];
     float* work[2] = {mWork[0], mWork[1]};
     for (int c = 0; c < nChannels; ++c) {
-        dry[c] = in[c] + pos;
+        dry[c] = mDry[c];
+        GuardInput(in[c] + pos, dry[c], n);
         dest[c] = out[c] + pos;
         std::memcpy(work[c], dry[c], sizeof(float) * static_cast<size_t>(n));
     }
@@ -294,10 +294,12 @@ void VuskFx::ProcessStretch(float** in, float** out, int nChannels, int pos, int
     const float speakerTarget = mTargets[0][kSpeakerAmount];
     ST0[kSpeakerAmount] += (speakerTarget - ST0[kSpeakerAmount]) * b;
     if (speakerTarget > 1e-8f || ST0[kSpeakerAmount] > 1e-8f) {
-        for (int c = 0; c < nChannels; ++c) {
-            channels[c].cabinet.rate = a;
-            channels[c].cabinet.Process(work[c], work[c], n);
-        }
+        for (int c = 0; c < nChannels; ++c) channels[c].cabinet.rate = a;
+        if (nChannels == 2)
+            CabinetNetwork::ProcessPair(channels[0].cabinet, channels[1].cabinet, work[0], work[1],
+                                        n);
+        else
+            channels[0].cabinet.Process(work[0], work[0], n);
         FilterSection* speaker[3] = {&ch0.speakerLow, &ch0.speakerMid, &ch0.speakerHigh};
         FilterSection::ProcessChain(speaker, 3, work, nChannels, n);
     }
@@ -321,6 +323,7 @@ void VuskFx::ProcessStretch(float** in, float** out, int nChannels, int pos, int
     }
     ST0[kWetMix] = w;
 
+    ClearNonFiniteStages();
     jumpToTargets = 0;
     noSmoothing = 0;
 }

@@ -107,11 +107,19 @@ vst3::Uid OrvatClassId() {
     return vst3::Uid::FromWords(0xF2AEE70D, 0x00DE4F4E, vst3::FourCC("Bn42"), vst3::FourCC("Orva"));
 }
 
+// The largest state the plug-in takes from a host.
+constexpr std::uintmax_t kLargestPresetBytes = std::uintmax_t(64) << 20;
+
 // Restores a preset file (the state chunk the plug-in writes) on the plug-in.
 bool RestorePreset(vst3host::Plugin& plugin, const std::string& path, std::string* error) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) {
         *error = "no such preset \"" + path + "\"";
+        return false;
+    }
+    // No state the plug-in takes is larger: a bigger file is not read at all.
+    if (fs::file_size(path, ec) > kLargestPresetBytes) {
+        *error = "\"" + path + "\" is not an Orvat preset (it is larger than any state)";
         return false;
     }
     std::ifstream file(path, std::ios::binary);

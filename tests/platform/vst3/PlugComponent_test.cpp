@@ -70,6 +70,18 @@ struct Changes final : vst3host::HostObject<IParameterChanges> {
     vst3host::ParamValueQueue real;
 };
 
+// A block of n samples from one input bus to one output bus.
+ProcessData OneBusBlock(AudioBusBuffers& in, AudioBusBuffers& out, int32 n) {
+    ProcessData data{};
+    data.symbolicSampleSize = kSample32;
+    data.numSamples = n;
+    data.numInputs = 1;
+    data.numOutputs = 1;
+    data.inputs = &in;
+    data.outputs = &out;
+    return data;
+}
+
 } // namespace
 
 TEST_F(PlugComponentTest, SetUpThenResetAndProcessingOffResets) {
@@ -105,13 +117,7 @@ TEST_F(PlugComponentTest, SetUpRefusesUnusableRatesAndKeepsItsScratchBounded) {
         float* inPtr = in.data();
         float* outPtr = out.data();
         AudioBusBuffers inBus{1, 0, {&inPtr}}, outBus{1, 0, {&outPtr}};
-        ProcessData data{};
-        data.symbolicSampleSize = kSample32;
-        data.numSamples = 20000;
-        data.numInputs = 1;
-        data.numOutputs = 1;
-        data.inputs = &inBus;
-        data.outputs = &outBus;
+        ProcessData data = OneBusBlock(inBus, outBus, 20000);
         plug->blocks.clear();
         ASSERT_EQ(Processor()->process(data), kResultOk);
         EXPECT_EQ(plug->blocks, (std::vector<int>{8192, 8192, 3616})) << promised;
@@ -137,13 +143,7 @@ TEST_F(PlugComponentTest, ProcessDispatchesOnlyReadableLastPoints) {
     outBus.numChannels = 1;
     outBus.channelBuffers32 = outs;
     outBus.silenceFlags = 1;
-    ProcessData data{};
-    data.symbolicSampleSize = kSample32;
-    data.numSamples = 64;
-    data.numInputs = 1;
-    data.numOutputs = 1;
-    data.inputs = &inBus;
-    data.outputs = &outBus;
+    ProcessData data = OneBusBlock(inBus, outBus, 64);
     data.inputParameterChanges = &changes;
     ASSERT_EQ(Processor()->process(data), kResultOk);
     ASSERT_EQ(plug->Count("OnParamChange"), 1) << "the broken and the missing queue are skipped";

@@ -207,6 +207,7 @@ TEST(RenderCommand, BadInputFailsWithOneLineAndLeavesNoOutput) {
         {"unknown option", "--loud good.wav out.wav", "unknown option"},
         {"unsupported output", "good.wav out.mp3", "unsupported output format"},
         {"folder as output", "good.wav folder", "is a folder; name the output file"},
+        {"huge preset", "--preset huge.orvat good.wav out.wav", "is not an Orvat preset"},
         {"no output folder", "good.wav nowhere/out.wav", "no folder"},
         {"overwrite input", "good.wav ./good.wav", "overwrite the input"},
         {"too many names", "good.wav out.wav extra.wav", "too many file names"},
@@ -219,6 +220,8 @@ TEST(RenderCommand, BadInputFailsWithOneLineAndLeavesNoOutput) {
         const std::string good = dir.Get("good.wav");
         dir.Put("short.wav", good.substr(0, 20));
         std::filesystem::create_directory(dir.path() / "folder");
+        dir.Put("huge.orvat", "");
+        std::filesystem::resize_file(dir.path() / "huge.orvat", (64 << 20) + 1);
 
         const Result r = Render(dir, c.args);
         EXPECT_NE(r.exitCode, 0) << c.name;
@@ -283,6 +286,34 @@ TEST(RenderCommand, AStopSignalRemovesThePartialOutputAndExitsWithItsStatus) {
         EXPECT_FALSE(std::filesystem::exists(out)) << sig;
         EXPECT_NE(dir.Get("err.txt").find("stopped"), std::string::npos) << dir.Get("err.txt");
     }
+}
+
+TEST(RenderCommand, NonFiniteInputSamplesAreSilenceWithOneWarning) {
+    TempDir dir;
+    const std::string in = dir.Sub("bad.wav");
+    {
+        SF_INFO info{};
+        info.samplerate = 48000;
+        info.channels = 2;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+        SNDFILE* f = sf_open(in.c_str(), SFM_WRITE, &info);
+        ASSERT_NE(f, nullptr);
+        std::vector<float> x(2 * 48000);
+        for (size_t i = 0; i < x.size(); ++i) x[i] = 0.3f * std::sin(0.01f * static_cast<float>(i));
+        x[2 * 1000] = std::numeric_limits<float>::quiet_NaN();
+        x[2 * 2000 + 1] = std::numeric_limits<float>::infinity();
+        sf_writef_float(f, x.data(), 48000);
+        sf_close(f);
+    }
+    const Result r = Render(dir, "bad.wav out.wav");
+    EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+    EXPECT_EQ(Lines(r.stderrText), 1) << r.stderrText;
+    EXPECT_NE(r.stderrText.find("2 NaN or infinite samples (the first at frame 1000)"),
+              std::string::npos)
+        << r.stderrText;
+    Audio out;
+    ASSERT_TRUE(ReadAudio(dir.Sub("out.wav"), &out));
+    for (float v : out.samples) ASSERT_TRUE(std::isfinite(v));
 }
 
 TEST(RenderCommand, AFailedRunKeepsAnOlderOutputIntact) {
