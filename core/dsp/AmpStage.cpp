@@ -1,6 +1,7 @@
 #include "core/dsp/AmpStage.h"
 
 #include "core/dsp/DspMath.h"
+#include "core/dsp/LanePow.h"
 #include "core/dsp/ParamIndex.h"
 #include "core/dsp/SimdLanes.h"
 #include "core/dsp/SimdPath.h"
@@ -31,27 +32,36 @@ struct ShapeLanes {
     bool fold, rectify; // some lane has the term
 };
 
+// The constants of the curve from hardness, fold² and rectify, lane by lane;
+// a term is on where some lane has it.
+template <typename DV, typename S>
+ORVAT_ALWAYS_INLINE void MakeShapeConstants(DV hc, DV f2, DV rect, S& s) noexcept {
+    s.rect = rect;
+    s.phi = f2 * f2 * f2;
+    s.m = 1.0 - hc;
+    const DV K = s.m + 3.0;
+    const DV invK = 1.0 / K;
+    s.mm = Min(s.m, SplatD<DV>(1.0));
+    s.A = (s.m + 4.5) * invK * invK;
+    s.B = ((s.m + 9.0) * s.m + 27.0) * invK * invK * invK;
+    s.C = K * K * K * K * (6.0 / 81.0);
+    s.D = 2.0 / (1.0 - s.B);
+    s.oddSign = 2.0 * s.rect - 1.0;
+    s.fold = false;
+    s.rectify = false;
+    for (int l = 0; l < static_cast<int>(sizeof(DV) / sizeof(double)); ++l) {
+        s.fold = s.fold || s.phi[l] != 0.0;
+        s.rectify = s.rectify || s.rect[l] != 0.0;
+    }
+}
+
 ORVAT_ALWAYS_INLINE void MakeShapeLanes(F4 hardness, F4 fold2, F4 rectify, ShapeLanes& s) noexcept {
     for (int c = 0; c < 2; ++c) {
         s.key[0][c] = hardness[c];
         s.key[1][c] = fold2[c];
         s.key[2][c] = rectify[c];
     }
-    const D2 hc = LowToDouble(hardness);
-    const D2 f2 = LowToDouble(fold2);
-    s.rect = LowToDouble(rectify);
-    s.phi = f2 * f2 * f2;
-    s.m = 1.0 - hc;
-    const D2 K = s.m + 3.0;
-    const D2 invK = 1.0 / K;
-    s.mm = Min(s.m, Splat2(1.0));
-    s.A = (s.m + 4.5) * invK * invK;
-    s.B = ((s.m + 9.0) * s.m + 27.0) * invK * invK * invK;
-    s.C = K * K * K * K * (6.0 / 81.0);
-    s.D = 2.0 / (1.0 - s.B);
-    s.oddSign = 2.0 * s.rect - 1.0;
-    s.fold = s.phi[0] != 0.0 || s.phi[1] != 0.0;
-    s.rectify = s.rect[0] != 0.0 || s.rect[1] != 0.0;
+    MakeShapeConstants(LowToDouble(hardness), LowToDouble(fold2), LowToDouble(rectify), s);
 }
 
 bool SameShapeLanes(const ShapeLanes& s, F4 hardness, F4 fold2, F4 rectify) noexcept {
@@ -71,6 +81,13 @@ ORVAT_ALWAYS_INLINE ShapeLanes4 Widen(const ShapeLanes& s) noexcept {
     auto w = [](D2 v) ORVAT_ALWAYS_INLINE_LAMBDA { return D4{v[0], v[1], v[0], v[1]}; };
     return {w(s.m),   w(s.A),    w(s.B),       w(s.C), w(s.D),   w(s.mm),
             w(s.phi), w(s.rect), w(s.oddSign), s.fold, s.rectify};
+}
+
+// The constants of four lanes, each from its own values.
+ORVAT_ALWAYS_INLINE ShapeLanes4 MakeShapeLanes4(F4 hardness, F4 fold2, F4 rectify) noexcept {
+    ShapeLanes4 s;
+    MakeShapeConstants(ToDouble4(hardness), ToDouble4(fold2), ToDouble4(rectify), s);
+    return s;
 }
 
 // Second antiderivative of the transfer curve at p, lane by lane.
@@ -285,23 +302,22 @@ ORVAT_ALWAYS_INLINE void ShapeInLanesBody(AmpState* const* states, float* const*
 
     // The recurrences up to the shaper's input and kernel half-width.
     struct Front {
-        F4 in, p, u, ou, h;
+        F4 in, p, u, ou, h, envSlow;
+        F4 dcOut, smoothing, outGain, amount; // the glided values the sample's back part reads
     };
-    auto front = [&](int i) ORVAT_ALWAYS_INLINE_LAMBDA {
-        Front f;
+    // The envelopes; p holds the dynamics' base until the power replaces it.
+    auto envelope = [&](int i, Front& f) ORVAT_ALWAYS_INLINE_LAMBDA {
         f.in = Pair(x0[i], x1[i]);
         const F4 ax = Abs(f.in);
         envFast += (ax - envFast) * Select(ax > envFast, c100, c10);
         envFast = Max(0.5f * ax, envFast);
         envSlow += (envFast - envSlow) * c100;
-
-        f.p = Splat4(1.0f);
-        if constexpr (kWithDynamics) {
-            const F4 base = 4.0f * envFast + 1e-9f;
-            f.p = Pair(std::pow(base[0], dyn[0]), std::pow(base[1], dyn[1]));
-        }
+        f.envSlow = envSlow;
+        f.p = 4.0f * envFast + 1e-9f;
+    };
+    auto frontRest = [&](Front& f) ORVAT_ALWAYS_INLINE_LAMBDA {
         f.u = f.p * drive * f.in;
-        const F4 o = f.p * dynBias * envSlow * drive + bias;
+        const F4 o = f.p * dynBias * f.envSlow * drive + bias;
 
         const F4 du = f.u - prevU;
         prevU = f.u;
@@ -309,12 +325,22 @@ ORVAT_ALWAYS_INLINE void ShapeInLanesBody(AmpState* const* states, float* const*
 
         f.ou = o + f.u;
         f.h = Max(Abs(f.ou) * 0.01f + 1e-7f, 1.2f * Abs(slope));
+        f.dcOut = dcOut;
+        f.smoothing = smoothing;
+        f.outGain = outGain;
+        f.amount = amount;
+    };
+    auto front = [&](int i) ORVAT_ALWAYS_INLINE_LAMBDA {
+        Front f;
+        envelope(i, f);
+        f.p = kWithDynamics ? PowBothLanes(f.p, dyn) : Splat4(1.0f);
+        frontRest(f);
         return f;
     };
     // From the shaper's output y on: smoothing, soft limit, gain and amount.
     auto back = [&](int i, const Front& f, F4 y) ORVAT_ALWAYS_INLINE_LAMBDA {
         const F4 u = f.u;
-        const F4 yd = y - dcOut;
+        const F4 yd = y - f.dcOut;
 
         // Smoothing: the weight falls with the Smoothing control and when the
         // deviation's power lies mostly above the low band.
@@ -323,7 +349,7 @@ ORVAT_ALWAYS_INLINE void ShapeInLanesBody(AmpState* const* states, float* const*
         lowU += (dv - lowU) * 0.1f;
         powerDev += (dv * dv - powerDev) * 0.005f;
         powerLow += (lowU * lowU - powerLow) * 0.005f;
-        F4 w = (powerLow + 1e-8f) / (Max(0.07f * powerDev, powerLow) + 1e-8f) * smoothing;
+        F4 w = (powerLow + 1e-8f) / (Max(0.07f * powerDev, powerLow) + 1e-8f) * f.smoothing;
         w = Select(yd * u < Splat4(0.0f), (0.9f * w + 0.1f) * w, w);
 
         corrYU += (yd * u - corrYU) * w;
@@ -335,8 +361,8 @@ ORVAT_ALWAYS_INLINE void ShapeInLanesBody(AmpState* const* states, float* const*
         const F4 L = (sgn * Max(ar - 1.0f, Splat4(0.0f)) + r) / Max(ar, Splat4(1.0f));
 
         // Without dynamics p is exactly 1 and the division changes nothing.
-        const F4 gained = kWithDynamics ? L * outGain / f.p : L * outGain;
-        const F4 out = f.in + (gained - f.in) * amount;
+        const F4 gained = kWithDynamics ? L * f.outGain / f.p : L * f.outGain;
+        const F4 out = f.in + (gained - f.in) * f.amount;
         x0[i] = out[0];
         x1[i] = out[1];
     };
@@ -353,30 +379,72 @@ ORVAT_ALWAYS_INLINE void ShapeInLanesBody(AmpState* const* states, float* const*
         }
     };
     const bool oneChannel = x0 == x1;
-    if (kGlide || (!kWide && !oneChannel)) {
+    if (!kWide && (kGlide || !oneChannel)) {
         fused();
     } else {
-        // The shape stays put: the stateless shaper runs over a run of
-        // samples between the recurrences, four lanes at a time (two samples
-        // of two channels, or four of one).
+        // The stateless shaper runs over a run of samples between the
+        // recurrences, four lanes at a time (two samples of two channels, or
+        // four of one), with each lane's own constants while they glide.
         const ShapeLanes4 shape4 = Widen(shape);
         const int perGroup = oneChannel ? 4 : 2;
         constexpr int kRun = 64;
         Front f[kRun];
+        F4 shapeIn[kGlide ? kRun : 1][3]; // hardness, fold², rectify per sample
         F4 y[kRun];
         for (int start = 0; start < n; start += kRun) {
             const int m = std::min(kRun, n - start);
-            for (int i = 0; i < m; ++i) f[i] = front(start + i);
+            if constexpr (kWithDynamics && !kGlide) {
+                // Settled: the powers of the run four lanes at a time too.
+                for (int i = 0; i < m; ++i) envelope(start + i, f[i]);
+                for (int i = 0; i < m; i += perGroup) {
+                    F4 base;
+                    for (int j = 0; j < 4; ++j) {
+                        const int at = std::min(i + (oneChannel ? j : j / 2), m - 1);
+                        base[j] = f[at].p[oneChannel ? 0 : j % 2];
+                    }
+                    F4 p;
+                    if constexpr (kWide) {
+                        p = PowFourLanes(base, dyn);
+                    } else {
+                        const F4 lo = PowBothLanes(base, dyn);
+                        const F4 hi = PowBothLanes(F4{base[2], base[3], base[2], base[3]}, dyn);
+                        p = F4{lo[0], lo[1], hi[0], hi[1]};
+                    }
+                    if (oneChannel) {
+                        for (int j = 0; j < 4 && i + j < m; ++j) f[i + j].p = Splat4(p[j]);
+                    } else {
+                        f[i].p = Pair(p[0], p[1]);
+                        if (i + 1 < m) f[i + 1].p = Pair(p[2], p[3]);
+                    }
+                }
+                for (int i = 0; i < m; ++i) frontRest(f[i]);
+            } else {
+                for (int i = 0; i < m; ++i) {
+                    if constexpr (kGlide) {
+                        glide();
+                        shapeIn[i][0] = hardness;
+                        shapeIn[i][1] = fold2;
+                        shapeIn[i][2] = rectify;
+                    }
+                    f[i] = front(start + i);
+                }
+            }
             for (int i = 0; i < m; i += perGroup) {
                 // A short last group repeats its last sample in the spare lanes.
-                F4 ou, h;
+                F4 ou, h, in[3] = {};
                 for (int j = 0; j < 4; ++j) {
                     const int at = std::min(i + (oneChannel ? j : j / 2), m - 1);
                     const int lane = oneChannel ? 0 : j % 2;
                     ou[j] = f[at].ou[lane];
                     h[j] = f[at].h[lane];
+                    if constexpr (kGlide)
+                        for (int q = 0; q < 3; ++q) in[q][j] = shapeIn[at][q][lane];
                 }
-                const F4 v = ShapeFourLanes<kWide>(shape, shape4, ou, h);
+                F4 v;
+                if constexpr (kGlide)
+                    v = ShapeFourLanes<true>(shape, MakeShapeLanes4(in[0], in[1], in[2]), ou, h);
+                else
+                    v = ShapeFourLanes<kWide>(shape, shape4, ou, h);
                 if (oneChannel) {
                     for (int j = 0; j < 4 && i + j < m; ++j) y[i + j] = Splat4(v[j]);
                 } else {

@@ -178,11 +178,12 @@ void IGraphics::CollectDirty(std::vector<IRECT>& region) {
 
 bool IGraphics::RunFrame() {
     if (mTickFunc) mTickFunc();
-    std::vector<IRECT> region;
-    CollectDirty(region);
-    mLastRegion = region;
-    if (region.empty()) return false;
-    DrawControls(region);
+    // The region's buffer is kept from frame to frame: a frame allocates nothing.
+    mFrameRegion.clear();
+    CollectDirty(mFrameRegion);
+    mLastRegion = mFrameRegion;
+    if (mFrameRegion.empty()) return false;
+    DrawControls(mFrameRegion);
     return true;
 }
 

@@ -296,6 +296,7 @@ private:
     std::function<void()> mTickFunc;
     std::function<double()> mClock;
     std::vector<IRECT> mLastRegion;
+    std::vector<IRECT> mFrameRegion; // the region being drawn, reused
     bool mAllDirty = true;
     bool mOcclusionSkip = true;
     std::vector<IRECT> mOpaqueScratch; // window pixels, reused each frame

@@ -44,7 +44,7 @@ void DirDropDown::SetDirectory(std::string folder, std::string extension) {
     mFolder = std::move(folder);
     mExtension = std::move(extension);
     mFiles.clear();
-    ScanDirectory(nullptr, "");
+    if (!mFolder.empty()) ScanDirectory(nullptr, ""); // no folder: not the working one
 }
 
 void DirDropDown::SetCurrentName(std::string name) {

@@ -17,12 +17,16 @@ TEST(DrawingAllocation, AWarmFrameOfDrawingCallsAllocatesNothing) {
     ILayerPtr layer;
     long counted = -1;
     int frame = 0;
+    bool countInside = true;
     OffscreenGraphics off(200, 100, 2.f);
     const auto font = ::orvat::resources::ManropeRegularTabular();
     off.Graphics().LoadFont("mainFont", font.data, int(font.size));
     off.Graphics().AttachControl(
         new RecordingControl(IRECT(0, 0, 200, 100), [&](IGraphics& g, RecordingControl& c) {
-            testsupport::CountingScope scope;
+            if (countInside) {
+                testsupport::ResetCounts();
+                testsupport::ResumeCounting();
+            }
             g.PathClipRegion(c.mRECT);
             g.FillRoundRect(IColor(255, 20, 20, 20), c.mRECT, 4.f);
             g.DrawRoundRect(IColor(255, 90, 90, 90), c.mRECT.GetPadded(-0.5f), 4.f, nullptr, 1.f);
@@ -49,13 +53,26 @@ TEST(DrawingAllocation, AWarmFrameOfDrawingCallsAllocatesNothing) {
                        IRECT(2, 10, 34, 26));
             layer = g.EndLayer();
             g.DrawLayer(layer);
-            if (frame > 0) counted = testsupport::AllocationCount();
+            if (countInside) {
+                testsupport::PauseCounting();
+                if (frame > 0) counted = testsupport::AllocationCount();
+            }
         }));
     for (frame = 0; frame < 3; ++frame) {
         off.Graphics().GetControl(0)->SetDirty(false);
         off.Frame();
     }
     EXPECT_EQ(counted, 0);
+    // The whole frame too: collecting the dirty region and drawing it.
+    countInside = false;
+    off.Graphics().GetControl(0)->SetDirty(false);
+    long frameAllocations = -1;
+    {
+        testsupport::CountingScope scope;
+        off.Frame();
+        frameAllocations = testsupport::AllocationCount();
+    }
+    EXPECT_EQ(frameAllocations, 0);
 }
 
 } // namespace

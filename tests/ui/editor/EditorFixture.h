@@ -10,6 +10,7 @@
 #include "tests/plugin/support/ScopedDataHome.h"
 #include "tests/support/TempDir.h"
 #include "ui/editor/VuskGUI.h"
+#include "ui/toolkit/KnobWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ protected:
     // 48 kHz stereo.
     VuskPlugin& Make() {
         plugin = std::make_unique<VuskPlugin>(iplug::InstanceInfo{});
-        plugin->ResetDsp(48000.0f);
+        plugin->WrapperSetupProcessing(48000.0, 512);
         return *plugin;
     }
 
@@ -56,6 +57,12 @@ protected:
             off->Frame();
         }
     }
+    // Host index of an engine parameter.
+    int HostIndex(int param) const {
+        return plugin->mFx.params[static_cast<size_t>(param)].hostIndex;
+    }
+    // The knob among the context's controls bound to an engine parameter.
+    KnobWidget* KnobOf(int param) const;
     std::string Output(const std::string& name) const {
         return std::string(ORVAT_EDITOR_TEST_OUTPUT) + "/" + name;
     }
@@ -66,3 +73,12 @@ protected:
     std::unique_ptr<iplug::igraphics::OffscreenGraphics> off;
     VuskGUI* gui = nullptr;
 };
+
+inline KnobWidget* EditorFixture::KnobOf(int param) const {
+    IGraphics& g = off->Graphics();
+    for (int i = 0; i < g.NControls(); ++i) {
+        auto* knob = dynamic_cast<KnobWidget*>(g.GetControl(i));
+        if (knob && knob->mParam && knob->mParam->index == param) return knob;
+    }
+    return nullptr;
+}

@@ -107,6 +107,8 @@ TEST_F(DropDown, EmptyOrMissingFoldersShowOnlyTheCommandsOrNoMenu) {
     EXPECT_EQ(box->mSelectedIndex, -1);
     EXPECT_EQ(actions, 0) << "arrows are idle without files";
 
+    box->SetDirectory("", ".amp");
+    EXPECT_TRUE(box->mFiles.empty()) << "no folder lists nothing, not the working folder";
     box->mExtraEntries.clear();
     Open();
     EXPECT_FALSE(MenuShown()) << "nothing to choose: no menu";

@@ -100,6 +100,39 @@ TEST(ScopeSpectrum, AWindowAcrossTheRingsEndDrawsTheSame) {
     EXPECT_TRUE(SamePixels(inside, across));
 }
 
+TEST(ScopeSpectrum, AFullScaleSquarePeaksAtItsOddHarmonics) {
+    AnalyserScene s;
+    s.scope->mMode = 1;
+    auto square = [](int, int64_t t) { return (t / 48) % 2 ? -1.f : 1.f; }; // 500 Hz at 48 kHz
+    for (int frame = 0; frame < 30; ++frame) {
+        s.Write(square, 800);
+        s.Frame();
+    }
+    const std::vector<float>& out0 = s.scope->mBands[4 + 2]; // output, channel 0, stage two
+    const float binHz = 48000.f / 4096.f;
+    for (float hz : {500.f, 1500.f, 2500.f}) {
+        int nearest = 0;
+        for (int b = 0; b < s.scope->mBandLayout.Count(); ++b)
+            if (std::fabs(s.scope->mBandLayout.Centre(b) * binHz - hz) <
+                std::fabs(s.scope->mBandLayout.Centre(nearest) * binHz - hz))
+                nearest = b;
+        // The band's peak lies within one band of the harmonic.
+        int peak = nearest;
+        for (int b = nearest - 1; b <= nearest + 1; ++b)
+            if (out0[size_t(b)] > out0[size_t(peak)]) peak = b;
+        EXPECT_GT(out0[size_t(peak)], out0[size_t(peak - 2)]) << hz;
+        EXPECT_GT(out0[size_t(peak)], out0[size_t(peak + 2)]) << hz;
+        EXPECT_GT(out0[size_t(peak)], 0.05f) << hz;
+    }
+    // The X-Y level follows the square to about 1.
+    s.scope->mMode = 2;
+    for (int frame = 0; frame < 30; ++frame) {
+        s.Write(square, 800);
+        s.Frame();
+    }
+    EXPECT_NEAR(s.scope->mXYLevel, 1.f, 0.05f);
+}
+
 TEST(ScopeSpectrum, SilenceSettlesTheScaleAtItsFloor) {
     AnalyserScene s;
     s.scope->mMode = 1;
@@ -283,6 +316,51 @@ TEST(ScopeFrame, ATraceDrawnOnceFadesOutCompletely) {
     }
     EXPECT_FALSE(first[0] == first[1]);
     EXPECT_TRUE(last[0] == last[1]);
+}
+
+TEST(ScopeFrame, AFrameAfterOnResizeStartsWithAClearLayer) {
+    std::vector<IColor> resized, fresh;
+    {
+        AnalyserScene s;
+        s.scope->mMode = 2;
+        s.Write([](int c, int64_t t) { return Sine(300, 48000, t, 0.8f - 0.3f * c); }, 800);
+        s.Frame();
+        s.scope->OnResize(); // as a slide animation step calls it
+        s.Frame();           // nothing new: the traces must be gone at once
+        resized = Snapshot(s);
+    }
+    {
+        AnalyserScene s;
+        s.scope->mMode = 2;
+        s.Frame();
+        s.Frame();
+        fresh = Snapshot(s);
+    }
+    EXPECT_TRUE(resized == fresh);
+}
+
+// One channel (set directly; a mono bus feeds both): the second ring is never
+// read, whatever it holds, and no legend shows.
+TEST(ScopeFrame, OneChannelReadsNoSecondRing) {
+    for (int mode = 0; mode < 4; ++mode) {
+        std::vector<IColor> pictures[2];
+        for (int run = 0; run < 2; ++run) {
+            AnalyserScene s;
+            s.scope->mMode = mode;
+            s.scope->mShowLegend = true;
+            SeedRand(3);
+            for (int frame = 0; frame < 5; ++frame) {
+                s.Write(
+                    [&](int c, int64_t t) {
+                        return c == 0 ? Sine(400, 48000, t, 0.5) : run == 0 ? 0.9f : -0.3f;
+                    },
+                    800, 1);
+                s.Frame();
+            }
+            pictures[run] = Snapshot(s);
+        }
+        EXPECT_TRUE(pictures[0] == pictures[1]) << "mode " << mode;
+    }
 }
 
 TEST(ScopeFrame, NextFrameCanDifferOnlyWhileSomethingMoves) {

@@ -64,6 +64,21 @@ TEST(ScopeFilterView, TheCurveFollowsTheResponseAndIsTheSameAtEveryRate) {
     EXPECT_TRUE(pictures[0] == pictures[2]);
 }
 
+// The amp view runs the private engine alone: the plug-in's rate changes nothing.
+TEST(ScopeAmpView, TheSameAtEveryRate) {
+    std::vector<IColor> pictures[3];
+    const float rates[3] = {44100, 48000, 96000};
+    for (int k = 0; k < 3; ++k) {
+        AnalyserScene s(1.f, rates[k]);
+        s.plugin->mFx.params[VuskFx::kEmphasisGain].SetValue(9.f);
+        ShowSection(s, 1);
+        for (int frame = 0; frame < 20; ++frame) s.Frame();
+        pictures[k] = Snapshot(s);
+    }
+    EXPECT_TRUE(pictures[0] == pictures[1]);
+    EXPECT_TRUE(pictures[0] == pictures[2]);
+}
+
 TEST(ScopeAmpView, AmpAmountZeroLeavesOnlyTheOutlines) {
     for (float amount : {0.f, 2.f}) {
         AnalyserScene s;

@@ -1,0 +1,137 @@
+// The analyser's path builders and rating bar, drawn on their own.
+
+#include "tests/platform/graphics/TestControls.h"
+
+#include "platform/graphics/OffscreenGraphics.h"
+#include "resources/fonts/EmbeddedFonts.h"
+#include "ui/editor/analyser/AnalyserDrawing.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace orvat::test {
+namespace {
+
+// Draws once into a 140 × 100 context on black and keeps the pixels.
+struct Picture {
+    explicit Picture(RecordingControl::DrawFunc draw) : off(140, 100, 1.f) {
+        const auto f = orvat::resources::ManropeRegularTabular();
+        off.Graphics().LoadFont("mainFont", f.data, int(f.size));
+        off.Graphics().AttachControl(
+            new RecordingControl(IRECT(0, 0, 140, 100), [draw](IGraphics& g, RecordingControl& c) {
+                g.FillRect(COLOR_BLACK, c.mRECT);
+                draw(g, c);
+            }));
+        off.Frame();
+    }
+    bool Lit(float x, float y) const { return off.Pixel(int(x), int(y)).G > 60; }
+    int LitCount() const {
+        int n = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 140; ++x) n += Lit(float(x), float(y));
+        return n;
+    }
+    OffscreenGraphics off;
+};
+
+void Stroke(IGraphics& g) {
+    g.PathStroke(IPattern(COLOR_GREEN), 2.f);
+}
+
+TEST(AnalyserDrawing, SmoothCurveRunsFromTheSecondPointToTheLastButOne) {
+    const float xs[4] = {5, 30, 60, 95}, ys[4] = {50, 50, 50, 50};
+    Picture four([&](IGraphics& g, RecordingControl&) {
+        g.PathClear();
+        DrawSmoothCurve(g, xs, ys, 4);
+        Stroke(g);
+    });
+    EXPECT_TRUE(four.Lit(45, 50));
+    EXPECT_FALSE(four.Lit(20, 50));
+    EXPECT_FALSE(four.Lit(75, 50));
+    // Fewer points draw nothing, and read no point past n.
+    for (long n : {0L, 1L, 2L, 3L}) {
+        std::vector<float> x(xs, xs + n), y(ys, ys + n);
+        Picture few([&](IGraphics& g, RecordingControl&) {
+            g.PathClear();
+            DrawSmoothCurve(g, x.data(), y.data(), n);
+            Stroke(g);
+        });
+        EXPECT_EQ(few.LitCount(), 0) << n;
+    }
+}
+
+TEST(AnalyserDrawing, ClosedCurveOfSixteenPointsIsALoop) {
+    const double pi = std::acos(-1.0);
+    float pts[32];
+    for (int i = 0; i < 16; ++i) {
+        pts[2 * i] = float(50 + 30 * std::cos(2 * pi * i / 16));
+        pts[2 * i + 1] = float(50 + 30 * std::sin(2 * pi * i / 16));
+    }
+    for (bool open : {false, true}) {
+        Picture p([&](IGraphics& g, RecordingControl&) {
+            g.PathClear();
+            DrawSmoothClosedCurve(g, pts, 16, open);
+            Stroke(g);
+        });
+        // Every arc between two points, the one back to the start only when closed.
+        for (int i = 0; i < 16; ++i) {
+            const double a = 2 * pi * (i + 0.5) / 16;
+            const bool lit = p.Lit(float(50 + 30 * std::cos(a)), float(50 + 30 * std::sin(a)));
+            const bool drawn = !open || (i >= 1 && i <= 13);
+            EXPECT_EQ(lit, drawn) << (open ? "open " : "closed ") << i;
+        }
+        EXPECT_FALSE(p.Lit(50, 50));
+    }
+    Picture none([&](IGraphics& g, RecordingControl&) {
+        g.PathClear();
+        DrawSmoothClosedCurve(g, pts, 1, false);
+        DrawSmoothClosedCurve(g, pts, 0, false);
+        Stroke(g);
+    });
+    EXPECT_EQ(none.LitCount(), 0);
+}
+
+TEST(AnalyserDrawing, IndexedPolylineFollowsItsList) {
+    const float pts[8] = {20, 20, 80, 20, 80, 80, 20, 80};
+    Picture p([&](IGraphics& g, RecordingControl&) {
+        g.PathClear();
+        DrawIndexedPolyline(g, pts, {0, 1, 2});
+        const std::vector<int> none;
+        DrawIndexedPolyline(g, pts, std::span<const int>(none));
+        Stroke(g);
+    });
+    EXPECT_TRUE(p.Lit(50, 20));
+    EXPECT_TRUE(p.Lit(80, 50));
+    EXPECT_FALSE(p.Lit(50, 80));
+    EXPECT_FALSE(p.Lit(20, 50));
+}
+
+TEST(AnalyserDrawing, RatingBarFillsInProportion) {
+    struct Case {
+        float value;
+        int fullBoxes;
+        float partEnd; // fill of the next box ends here (relative to x)
+    } cases[] = {{0.f, 0, 0.f}, {0.5f, 2, 58.f}, {1.f, 5, 0.f}, {std::nanf(""), 0, 0.f}};
+    const float x = 10, y = 40;
+    for (const Case& c : cases) {
+        Picture p([&](IGraphics& g, RecordingControl&) {
+            DrawRatingBar(g, "ODD", x, y, c.value, COLOR_GREEN);
+        });
+        for (int i = 0; i < 5; ++i) {
+            // The centre of box i: filled, or only outlined.
+            const bool filled = i < c.fullBoxes;
+            EXPECT_EQ(p.Lit(x + 24 * i + 10, y + 20), filled) << c.value << " box " << i;
+            EXPECT_TRUE(p.Lit(x + 24 * i + 10, y + 16)) << c.value << " outline " << i; // top edge
+        }
+        if (c.partEnd > 0) {
+            EXPECT_TRUE(p.Lit(x + c.partEnd - 2, y + 20));
+            EXPECT_FALSE(p.Lit(x + c.partEnd + 2, y + 20));
+        }
+        EXPECT_TRUE(p.LitCount() > 0);
+    }
+}
+
+} // namespace
+} // namespace orvat::test
