@@ -567,12 +567,19 @@ void BlockAmpDc(AmpState* const* states, float* const* x, int nChannels, int n, 
         states[1]->dcBlock = dc1;
         return;
     }
-    for (int i = 0; i < n; ++i) {
-        amount += (g - amount) * k.glide;
-        for (int c = 0; c < nChannels; ++c) {
-            const float y = x[c][i] - states[c]->dcBlock * amount;
-            states[c]->dcBlock += y * k.c10;
-            x[c][i] = y;
-        }
+    if (nChannels != 1) {
+        for (int i = 0; i < n; ++i) amount += (g - amount) * k.glide;
+        return;
     }
+    // One channel, with locals for the same reason.
+    float a = amount, dc = states[0]->dcBlock;
+    float* x0 = x[0];
+    for (int i = 0; i < n; ++i) {
+        a += (g - a) * k.glide;
+        const float y = x0[i] - dc * a;
+        dc += y * k.c10;
+        x0[i] = y;
+    }
+    amount = a;
+    states[0]->dcBlock = dc;
 }

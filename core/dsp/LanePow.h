@@ -17,35 +17,29 @@
 // x^y for positive normal x, lane by lane, evaluated in double and rounded
 // once to float: log2 x from the exponent and the series of atanh for the
 // mantissa, 2^t from its nearest integer and the exponential series of the
-// rest. The error before the rounding is some 1e-15, so the result is within
+// rest. The error before the rounding is some 1e-12, so the result is within
 // an ulp of std::pow (and mostly equal to it).
 template <typename DV> ORVAT_ALWAYS_INLINE DV PowInDouble(DV m, DV e, DV y) noexcept {
     const DV s = (m - 1.0) / (m + 1.0); // |s| ≤ 0.172
     const DV s2 = s * s;
-    DV series = SplatD<DV>(1.0 / 21.0);
-    const double odd[] = {1.0 / 19.0, 1.0 / 17.0, 1.0 / 15.0, 1.0 / 13.0, 1.0 / 11.0,
-                          1.0 / 9.0,  1.0 / 7.0,  1.0 / 5.0,  1.0 / 3.0,  1.0};
-    for (double c : odd) series = series * s2 + c;
+    // Terms to s^13 and g^10 (each series' error near 1e-12, far below the
+    // half ulp of the float result), summed in pairs and powers (Estrin) so
+    // that the chain of dependent operations stays short.
+    const DV s4 = s2 * s2;
+    const DV series = ((1.0 + s2 * (1.0 / 3.0)) + s4 * ((1.0 / 5.0) + s2 * (1.0 / 7.0))) +
+                      (s4 * s4) * (((1.0 / 9.0) + s2 * (1.0 / 11.0)) + s4 * (1.0 / 13.0));
     const DV t = y * (e + 2.0 * s * series * 1.4426950408889634);
     // Nearest integer by the 1.5·2^52 shift; the rest lies within ±½.
     const DV shifted = t + 6755399441055744.0;
     const DV g = (t - (shifted - 6755399441055744.0)) * 0.6931471805599453;
-    const double inverseFactorial[] = {1.6059043836821613e-10,
-                                       2.08767569878681e-09,
-                                       2.505210838544172e-08,
-                                       2.755731922398589e-07,
-                                       2.7557319223985893e-06,
-                                       2.48015873015873e-05,
-                                       0.0001984126984126984,
-                                       0.001388888888888889,
-                                       0.008333333333333333,
-                                       0.041666666666666664,
-                                       0.16666666666666666,
-                                       0.5,
-                                       1.0,
-                                       1.0};
-    DV r = SplatD<DV>(0.0);
-    for (double c : inverseFactorial) r = r * g + c;
+    const DV g2 = g * g, g4 = g2 * g2;
+    // 1/k! for k = 0 to 10.
+    const DV low = (1.0 + g) + g2 * (0.5 + g * 0.16666666666666666);
+    const DV mid = (0.041666666666666664 + g * 0.008333333333333333) +
+                   g2 * (0.001388888888888889 + g * 0.0001984126984126984);
+    const DV high =
+        (2.48015873015873e-05 + g * 2.7557319223985893e-06) + g2 * 2.755731922398589e-07;
+    const DV r = low + g4 * mid + (g4 * g4) * high;
     return ScaleByPow2(r, shifted);
 }
 
