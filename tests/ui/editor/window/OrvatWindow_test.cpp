@@ -194,6 +194,48 @@ TEST_F(OrvatWindow, OpensAtEachScaleDrawsAndTakesTheMouse) {
                     last = call.value;
                 }
             EXPECT_GT(last, 0.0);
+
+            // A click on Drive, then 20 and Enter: 20 dB through the host.
+            plugin->Handler().calls.clear();
+            AsUser(loop, [](XUser& u) { u.Click(58, 224); });
+            loop.RunFor(500); // the entry opens a moment after the release
+            AsUser(loop, [](XUser& u) {
+                u.Type("20");
+                u.Key("Return");
+            });
+            bool typed = false;
+            for (const auto& call : plugin->Handler().calls)
+                if (call.kind == Kind::Perform && call.id == drive)
+                    typed =
+                        typed || std::fabs(call.value - plugin->ToNormalized(drive, 20.0)) < 1e-4;
+            EXPECT_TRUE(typed);
+
+            // Resting on Out Gain shows its help below it; a click hides it.
+            auto grab = [&](int x, int y) {
+                XUser look;
+                return look.Grab(0, 0, size.getWidth(), size.getHeight()).At(x, y);
+            };
+            const uint32_t below = grab(240, 272);
+            AsUser(loop, [](XUser& u) { u.MoveTo(250, 236); });
+            loop.RunFor(1300);
+            const uint32_t withHelp = grab(240, 272);
+            EXPECT_NE(withHelp, below);
+            AsUser(loop, [](XUser& u) { u.Click(250, 236); });
+            loop.RunFor(600);
+            EXPECT_EQ(grab(240, 272), below);
+
+            // The Amp map button opens the map page over the analyser; its
+            // close button returns.
+            const uint32_t screen = grab(470, 200);
+            AsUser(loop, [](XUser& u) { u.Click(260, 144); });
+            loop.RunFor(500);
+            XUser look;
+            look.Grab(0, 0, size.getWidth(), size.getHeight())
+                .WritePNG(std::string(ORVAT_WINDOW_TEST_OUTPUT) + "/orvat-window-map.png");
+            EXPECT_NE(grab(470, 200), screen);
+            AsUser(loop, [](XUser& u) { u.Click(628, 18); });
+            loop.RunFor(500);
+            EXPECT_TRUE(Near(grab(200, 3), 0xD0D0D5, 3));
         }
         EXPECT_EQ(view->removed(), vst3::kResultOk);
         view->setFrame(nullptr);
