@@ -159,8 +159,15 @@ TEST_F(OrvatWindow, OpensAtEachScaleDrawsAndTakesTheMouse) {
             EXPECT_GT(dark, 50);
         }
         if (percent == 100) {
+            auto grab = [&](int x, int y) {
+                XUser look;
+                return look.Grab(0, 0, size.getWidth(), size.getHeight()).At(x, y);
+            };
+            const uint32_t ampRow = grab(230, 166);
             plugin->Handler().calls.clear();
             AsUser(loop, [](XUser& u) { u.Click(18, 142); }); // Amp On
+            loop.RunFor(100);
+            EXPECT_NE(grab(230, 166), ampRow) << "the Amp overlay shows";
             using Kind = vst3host::ComponentHandler::Kind;
             const vst3::ParamID ampOn = IdOf(*plugin, "Amp On");
             int edits = 0;
@@ -211,10 +218,6 @@ TEST_F(OrvatWindow, OpensAtEachScaleDrawsAndTakesTheMouse) {
             EXPECT_TRUE(typed);
 
             // Resting on Out Gain shows its help below it; a click hides it.
-            auto grab = [&](int x, int y) {
-                XUser look;
-                return look.Grab(0, 0, size.getWidth(), size.getHeight()).At(x, y);
-            };
             const uint32_t below = grab(240, 272);
             AsUser(loop, [](XUser& u) { u.MoveTo(250, 236); });
             loop.RunFor(1300);
