@@ -227,6 +227,24 @@ TEST_F(OrvatWindow, OpensAtEachScaleDrawsAndTakesTheMouse) {
             loop.RunFor(600);
             EXPECT_EQ(grab(240, 272), below);
 
+            // The Amp card opens the Amp designer panel after its slide (its
+            // light rows replace the dark analyser there); a second click on
+            // the card, now tall, closes it.
+            auto light = [](uint32_t rgb) { return ((rgb >> 16) & 0xFF) > 0x60; };
+            // Away from the knobs, so that the analyser's section view ends.
+            AsUser(loop, [](XUser& u) { u.MoveTo(200, 3); });
+            loop.RunFor(800);
+            EXPECT_FALSE(light(grab(320, 400)));
+            AsUser(loop, [](XUser& u) { u.Click(474, 434); });
+            loop.RunFor(400);
+            EXPECT_TRUE(light(grab(320, 400))) << "the Amp panel shows";
+            AsUser(loop, [](XUser& u) {
+                u.Click(474, 314);
+                u.MoveTo(200, 3);
+            });
+            loop.RunFor(800);
+            EXPECT_FALSE(light(grab(320, 400))) << "the Amp panel closed";
+
             // The Amp map button opens the map page over the analyser; its
             // close button returns.
             const uint32_t screen = grab(470, 200);
