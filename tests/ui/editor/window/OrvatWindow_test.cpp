@@ -39,6 +39,12 @@ public:
         mStop = true;
         mThread.join();
     }
+    // The next block carries a host automation point of the parameter.
+    void Automate(vst3::ParamID id, double value) {
+        mAutomateValue = value;
+        mAutomateId = id;
+        mAutomate = true;
+    }
 
 private:
     void Run() {
@@ -52,12 +58,17 @@ private:
             }
             const float* in[2] = {l.data(), r.data()};
             float* out[2] = {ol.data(), orr.data()};
-            mPlugin.Process(in, out, 256, nullptr);
+            vst3host::ParameterChanges changes;
+            if (mAutomate.exchange(false)) changes.Add(mAutomateId, 0, mAutomateValue);
+            mPlugin.Process(in, out, 256, &changes);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
     vst3host::Plugin& mPlugin;
     std::atomic<bool> mStop{false};
+    std::atomic<bool> mAutomate{false};
+    std::atomic<vst3::ParamID> mAutomateId{0};
+    std::atomic<double> mAutomateValue{0.0};
     std::thread mThread;
 };
 
@@ -226,6 +237,26 @@ TEST_F(OrvatWindow, OpensAtEachScaleDrawsAndTakesTheMouse) {
             AsUser(loop, [](XUser& u) { u.Click(250, 236); });
             loop.RunFor(600);
             EXPECT_EQ(grab(240, 272), below);
+
+            // Host-side changes reach the editor within two idle periods:
+            // automation in the processed blocks, then a restored state.
+            auto region = [&](int x0, int y0, int x1, int y1) {
+                XUser look;
+                const Screenshot shot = look.Grab(0, 0, size.getWidth(), size.getHeight());
+                std::vector<uint32_t> pixels;
+                for (int y = y0; y < y1; ++y)
+                    for (int x = x0; x < x1; ++x) pixels.push_back(shot.At(x, y));
+                return pixels;
+            };
+            std::vector<uint8_t> state;
+            ASSERT_TRUE(plugin->GetState(state));
+            const auto knobBefore = region(18, 184, 98, 264);
+            audio.Automate(drive, 0.95);
+            loop.RunFor(100);
+            EXPECT_NE(region(18, 184, 98, 264), knobBefore) << "automated Drive shows";
+            ASSERT_TRUE(plugin->SetState(state));
+            loop.RunFor(1000); // the knob glides back and its change mark ends
+            EXPECT_EQ(region(18, 184, 98, 264), knobBefore) << "the restored Drive shows";
 
             // The Amp card opens the Amp designer panel after its slide (its
             // light rows replace the dark analyser there); a second click on
