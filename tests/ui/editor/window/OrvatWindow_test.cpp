@@ -269,6 +269,24 @@ TEST_F(OrvatWindow, OpensAtEachScaleDrawsAndTakesTheMouse) {
             AsUser(loop, [](XUser& u) { u.Click(474, 434); });
             loop.RunFor(400);
             EXPECT_TRUE(light(grab(320, 400))) << "the Amp panel shows";
+            // Its Hard Clip row takes a drag and sends its edits.
+            plugin->Handler().calls.clear();
+            AsUser(loop, [](XUser& u) {
+                u.MoveTo(358, 370);
+                u.Press();
+                for (int i = 0; i < 6; ++i) {
+                    u.MoveBy(0, -5);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                }
+                u.Release();
+            });
+            const vst3::ParamID hardClip = IdOf(*plugin, "Amp Hard Clip");
+            int clipEdits = 0;
+            for (const auto& call : plugin->Handler().calls)
+                if (call.kind == Kind::Perform && call.id == hardClip) ++clipEdits;
+            EXPECT_GT(clipEdits, 0);
+            ASSERT_FALSE(plugin->Handler().calls.empty());
+            EXPECT_EQ(plugin->Handler().calls.back().kind, Kind::End);
             AsUser(loop, [](XUser& u) {
                 u.Click(474, 314);
                 u.MoveTo(200, 3);
