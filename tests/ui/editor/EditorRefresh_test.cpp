@@ -219,6 +219,30 @@ TEST_F(EditorRefresh, HostAutomationRedrawsOnlyTheControlsShowingIt) {
             << r.L << ", " << r.T << ", " << r.R << ", " << r.B;
 }
 
+TEST_F(EditorRefresh, SectionViewFollowsDragsAndHovers) {
+    Open();
+    gui->SelectTab(1, true);
+    Run(0.3);
+    // Dragging Drive shows the Amp view stressing Drive.
+    off->MouseDown(58, 224);
+    off->MouseDrag(58, 210);
+    Run(0.3);
+    off->MouseUp(58, 210);
+    EXPECT_EQ(gui->mScope->mSection, 1);
+    EXPECT_EQ(gui->mScope->mActive, 1);
+    EXPECT_EQ(gui->mScope->mParamIdx, VuskFx::kDrive);
+    // On to the Fold row while the view shows: the view stays, now on Fold.
+    off->MouseMove(358, 394);
+    off->Frame();
+    EXPECT_EQ(gui->mScope->mActive, 1);
+    EXPECT_EQ(gui->mScope->mParamIdx, VuskFx::kFold);
+    // The dual filter editor, or anything else, switches it off.
+    off->MouseMove(150, 104);
+    off->Frame();
+    EXPECT_EQ(gui->mScope->mActive, 0);
+    EXPECT_EQ(gui->mScope->mParamIdx, -1);
+}
+
 TEST_F(EditorRefresh, OutGainMarkFollowsTheAutomaticLevel) {
     Open();
     KnobWidget* out = gui->mOutGainKnob;

@@ -8,7 +8,6 @@
 #include "plugin/theme/DefaultTheme.h"
 
 #include <cstring>
-#include <regex>
 #include <sstream>
 
 namespace {
@@ -20,8 +19,15 @@ std::vector<uint8_t> Pixels(IGraphics& g) {
 
 // The default theme with every value_ entry's number replaced.
 std::string WithEveryValue(const std::string& number) {
-    std::string text(DefaultThemeText());
-    return std::regex_replace(text, std::regex("(value_[A-Za-z0-9_]+:) *[^\\n]*"), "$1 " + number);
+    std::istringstream in{std::string(DefaultThemeText())};
+    std::string out, line;
+    while (std::getline(in, line)) {
+        const size_t colon = line.find(':');
+        if (line.rfind("value_", 0) == 0 && colon != std::string::npos)
+            line = line.substr(0, colon + 1) + " " + number;
+        out += line + "\n";
+    }
+    return out;
 }
 
 void PutTheme(const std::string& name, const std::string& text) {

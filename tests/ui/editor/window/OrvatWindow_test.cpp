@@ -39,6 +39,12 @@ public:
         mStop = true;
         mThread.join();
     }
+    // The next block carries a host automation point of the parameter.
+    void Automate(vst3::ParamID id, double value) {
+        mAutomateValue = value;
+        mAutomateId = id;
+        mAutomate = true;
+    }
 
 private:
     void Run() {
@@ -52,12 +58,17 @@ private:
             }
             const float* in[2] = {l.data(), r.data()};
             float* out[2] = {ol.data(), orr.data()};
-            mPlugin.Process(in, out, 256, nullptr);
+            vst3host::ParameterChanges changes;
+            if (mAutomate.exchange(false)) changes.Add(mAutomateId, 0, mAutomateValue);
+            mPlugin.Process(in, out, 256, &changes);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
     vst3host::Plugin& mPlugin;
     std::atomic<bool> mStop{false};
+    std::atomic<bool> mAutomate{false};
+    std::atomic<vst3::ParamID> mAutomateId{0};
+    std::atomic<double> mAutomateValue{0.0};
     std::thread mThread;
 };
 
@@ -159,8 +170,15 @@ TEST_F(OrvatWindow, OpensAtEachScaleDrawsAndTakesTheMouse) {
             EXPECT_GT(dark, 50);
         }
         if (percent == 100) {
+            auto grab = [&](int x, int y) {
+                XUser look;
+                return look.Grab(0, 0, size.getWidth(), size.getHeight()).At(x, y);
+            };
+            const uint32_t ampRow = grab(230, 166);
             plugin->Handler().calls.clear();
             AsUser(loop, [](XUser& u) { u.Click(18, 142); }); // Amp On
+            loop.RunFor(100);
+            EXPECT_NE(grab(230, 166), ampRow) << "the Amp overlay shows";
             using Kind = vst3host::ComponentHandler::Kind;
             const vst3::ParamID ampOn = IdOf(*plugin, "Amp On");
             int edits = 0;
@@ -194,6 +212,100 @@ TEST_F(OrvatWindow, OpensAtEachScaleDrawsAndTakesTheMouse) {
                     last = call.value;
                 }
             EXPECT_GT(last, 0.0);
+
+            // A click on Drive, then 20 and Enter: 20 dB through the host.
+            plugin->Handler().calls.clear();
+            AsUser(loop, [](XUser& u) { u.Click(58, 224); });
+            loop.RunFor(500); // the entry opens a moment after the release
+            AsUser(loop, [](XUser& u) {
+                u.Type("20");
+                u.Key("Return");
+            });
+            bool typed = false;
+            for (const auto& call : plugin->Handler().calls)
+                if (call.kind == Kind::Perform && call.id == drive)
+                    typed =
+                        typed || std::fabs(call.value - plugin->ToNormalized(drive, 20.0)) < 1e-4;
+            EXPECT_TRUE(typed);
+
+            // Resting on Out Gain shows its help below it; a click hides it.
+            const uint32_t below = grab(240, 272);
+            AsUser(loop, [](XUser& u) { u.MoveTo(250, 236); });
+            loop.RunFor(1300);
+            const uint32_t withHelp = grab(240, 272);
+            EXPECT_NE(withHelp, below);
+            AsUser(loop, [](XUser& u) { u.Click(250, 236); });
+            loop.RunFor(600);
+            EXPECT_EQ(grab(240, 272), below);
+
+            // Host-side changes reach the editor within two idle periods:
+            // automation in the processed blocks, then a restored state.
+            auto region = [&](int x0, int y0, int x1, int y1) {
+                XUser look;
+                const Screenshot shot = look.Grab(0, 0, size.getWidth(), size.getHeight());
+                std::vector<uint32_t> pixels;
+                for (int y = y0; y < y1; ++y)
+                    for (int x = x0; x < x1; ++x) pixels.push_back(shot.At(x, y));
+                return pixels;
+            };
+            std::vector<uint8_t> state;
+            ASSERT_TRUE(plugin->GetState(state));
+            const auto knobBefore = region(18, 184, 98, 264);
+            audio.Automate(drive, 0.95);
+            loop.RunFor(100);
+            EXPECT_NE(region(18, 184, 98, 264), knobBefore) << "automated Drive shows";
+            ASSERT_TRUE(plugin->SetState(state));
+            loop.RunFor(1000); // the knob glides back and its change mark ends
+            EXPECT_EQ(region(18, 184, 98, 264), knobBefore) << "the restored Drive shows";
+
+            // The Amp card opens the Amp designer panel after its slide (its
+            // light rows replace the dark analyser there); a second click on
+            // the card, now tall, closes it.
+            auto light = [](uint32_t rgb) { return ((rgb >> 16) & 0xFF) > 0x60; };
+            // Away from the knobs, so that the analyser's section view ends.
+            AsUser(loop, [](XUser& u) { u.MoveTo(200, 3); });
+            loop.RunFor(800);
+            EXPECT_FALSE(light(grab(320, 400)));
+            AsUser(loop, [](XUser& u) { u.Click(474, 434); });
+            loop.RunFor(400);
+            EXPECT_TRUE(light(grab(320, 400))) << "the Amp panel shows";
+            // Its Hard Clip row takes a drag and sends its edits.
+            plugin->Handler().calls.clear();
+            AsUser(loop, [](XUser& u) {
+                u.MoveTo(358, 370);
+                u.Press();
+                for (int i = 0; i < 6; ++i) {
+                    u.MoveBy(0, -5);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                }
+                u.Release();
+            });
+            const vst3::ParamID hardClip = IdOf(*plugin, "Amp Hard Clip");
+            int clipEdits = 0;
+            for (const auto& call : plugin->Handler().calls)
+                if (call.kind == Kind::Perform && call.id == hardClip) ++clipEdits;
+            EXPECT_GT(clipEdits, 0);
+            ASSERT_FALSE(plugin->Handler().calls.empty());
+            EXPECT_EQ(plugin->Handler().calls.back().kind, Kind::End);
+            AsUser(loop, [](XUser& u) {
+                u.Click(474, 314);
+                u.MoveTo(200, 3);
+            });
+            loop.RunFor(800);
+            EXPECT_FALSE(light(grab(320, 400))) << "the Amp panel closed";
+
+            // The Amp map button opens the map page over the analyser; its
+            // close button returns.
+            const uint32_t screen = grab(470, 200);
+            AsUser(loop, [](XUser& u) { u.Click(260, 144); });
+            loop.RunFor(500);
+            XUser look;
+            look.Grab(0, 0, size.getWidth(), size.getHeight())
+                .WritePNG(std::string(ORVAT_WINDOW_TEST_OUTPUT) + "/orvat-window-map.png");
+            EXPECT_NE(grab(470, 200), screen);
+            AsUser(loop, [](XUser& u) { u.Click(628, 18); });
+            loop.RunFor(500);
+            EXPECT_TRUE(Near(grab(200, 3), 0xD0D0D5, 3));
         }
         EXPECT_EQ(view->removed(), vst3::kResultOk);
         view->setFrame(nullptr);
