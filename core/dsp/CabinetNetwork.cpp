@@ -303,6 +303,163 @@ void RunNetworkInLanes(CabinetNetwork& net, const float* in, float* out, int n) 
     RunNetworkInLanesSse2<kLines, kGlide>(net, in, out, n);
 }
 
+#ifdef ORVAT_SIMD_AVX2
+// The eight-lane helpers below are lambdas inlined into the AVX2 loop: no F8
+// crosses a call, so the note on its calling convention without AVX does not
+// apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+typedef float F8 __attribute__((vector_size(32)));
+typedef int32_t I8 __attribute__((vector_size(32)));
+
+// a in lanes 0 to 3, b in lanes 4 to 7.
+ORVAT_ALWAYS_INLINE F8 Join(F4 a, F4 b) noexcept {
+    return __builtin_shufflevector(a, b, 0, 1, 2, 3, 4, 5, 6, 7);
+}
+
+// Two networks side by side in eight lanes, lines 0 to 3 of the first in
+// lanes 0 to 3 and of the second in lanes 4 to 7 (spare lanes repeat line 0),
+// for the AVX2 build: every lane computes what RunNetworkInLanesBody computes
+// for its line; the ring reads, writes and the sums over the lines stay per
+// network and in the same order.
+template <int kLines, bool kGlide>
+ORVAT_TARGET_AVX2 void RunNetworkPairAvx2(CabinetNetwork* const* nets, float* const* io,
+                                          int n) noexcept {
+    static_assert(kLines >= 1 && kLines <= 4, "one line per lane");
+    const int ringLength = nets[0]->RingLength();
+    const int mask = ringLength - 1;
+    float* delay[2][kLines];
+    float* diffuser[2][kLines];
+    for (int k = 0; k < 2; ++k)
+        for (int l = 0; l < kLines; ++l) {
+            delay[k][l] = nets[k]->delayLines[static_cast<size_t>(l)].data();
+            diffuser[k][l] = nets[k]->diffuserLines[static_cast<size_t>(l)].data();
+        }
+    auto lanes = [](auto&& value) ORVAT_ALWAYS_INLINE_LAMBDA {
+        F8 v = {};
+        for (int k = 0; k < 2; ++k)
+            for (int l = 0; l < 4; ++l) v[4 * k + l] = value(k, l < kLines ? l : 0);
+        return v;
+    };
+    auto at = [](const std::vector<float>& v, int k) { return v[static_cast<size_t>(k)]; };
+    F8 mainDelay = lanes([&](int k, int l) { return at(nets[k]->current, 2 + 3 * l); });
+    F8 diffDelay = lanes([&](int k, int l) { return at(nets[k]->current, 3 + 3 * l); });
+    F8 leak = lanes([&](int k, int l) { return at(nets[k]->current, 4 + 3 * l); });
+    const F8 mainDelayT = lanes([&](int k, int l) { return at(nets[k]->targets, 2 + 3 * l); });
+    const F8 diffDelayT = lanes([&](int k, int l) { return at(nets[k]->targets, 3 + 3 * l); });
+    const F8 leakT = lanes([&](int k, int l) { return at(nets[k]->targets, 4 + 3 * l); });
+    F8 diffusion = lanes([&](int k, int l) { return nets[k]->diffusion[l]; });
+    const F8 diffusionT = lanes([&](int k, int l) { return nets[k]->diffusionTarget[l]; });
+    F8 lowpass = lanes([&](int k, int l) { return at(nets[k]->lineLowpass, l); });
+    // Per network: reflection, damping coefficient, direct gain, 0.
+    F8 shared = {}, sharedT = {};
+    for (int k = 0; k < 2; ++k) {
+        const CabinetNetwork& net = *nets[k];
+        const float cur[4] = {net.current[0], net.current[1], net.gain, 0.0f};
+        const float tgt[4] = {net.targets[0], net.targets[1], net.gainTarget, 0.0f};
+        for (int j = 0; j < 4; ++j) {
+            shared[4 * k + j] = cur[j];
+            sharedT[4 * k + j] = tgt[j];
+        }
+    }
+    const float rate = nets[0]->rate;
+    const float feedbackScale = 1.0f / std::sqrt(static_cast<float>(kLines));
+    int w = nets[0]->writeIndex;
+
+    struct Taps {
+        I8 i;
+        F8 w0, w1, w2, w3;
+    };
+    auto makeTaps = [](F8 pos) ORVAT_ALWAYS_INLINE_LAMBDA {
+        Taps tap;
+        const I8 t = __builtin_convertvector(pos, I8);
+        // floor: the mask is -1 where truncation went up.
+        tap.i = t + (pos < __builtin_convertvector(t, F8));
+        SetSplineWeights(pos - __builtin_convertvector(tap.i, F8), tap);
+        return tap;
+    };
+    auto read = [mask](float* const(*rings)[kLines], const Taps& tap) ORVAT_ALWAYS_INLINE_LAMBDA {
+        const I8 start = (tap.i - 1) & mask;
+        F4 q[2][4];
+        for (int k = 0; k < 2; ++k) {
+            for (int l = 0; l < 4; ++l) {
+                const int line = l < kLines ? l : 0;
+                q[k][l] = LoadUnaligned4(rings[k][line] + start[4 * k + line]);
+            }
+            Transpose4(q[k][0], q[k][1], q[k][2], q[k][3]);
+        }
+        F8 v[4];
+        for (int j = 0; j < 4; ++j) v[j] = Join(q[0][j], q[1][j]);
+        return tap.w0 * v[0] + tap.w1 * v[1] + tap.w2 * v[2] + tap.w3 * v[3];
+    };
+    auto glide = [&]() ORVAT_ALWAYS_INLINE_LAMBDA {
+        shared += (sharedT - shared) * rate;
+        mainDelay += (mainDelayT - mainDelay) * rate;
+        diffDelay += (diffDelayT - diffDelay) * rate;
+        leak += (leakT - leak) * rate;
+        diffusion += (diffusionT - diffusion) * rate;
+    };
+    if constexpr (!kGlide)
+        if (n > 0) glide();
+
+    for (int i = 0; i < n; ++i) {
+        const float x[2] = {io[0][i], io[1][i]};
+        if constexpr (kGlide) glide();
+
+        const F8 wf = F8{} + static_cast<float>(w);
+        const F8 m = read(delay, makeTaps(wf - mainDelay));
+        const F8 b = read(diffuser, makeTaps(wf - diffDelay));
+        const F8 ap = b - diffusion * m;
+        const F8 diffused = m + diffusion * ap;
+        const F8 damping = __builtin_shuffle(shared, I8{1, 1, 1, 1, 5, 5, 5, 5});
+        const F8 lp = lowpass + (ap - lowpass) * damping;
+        lowpass = lp;
+        const F8 leaked = lp * leak;
+        F8 fedIn = {}, xIn = {};
+        float acc[2];
+        for (int k = 0; k < 2; ++k) {
+            acc[k] = shared[4 * k + 2] * x[k];
+            float sum = 0.0f;
+            for (int l = 0; l < kLines; ++l) {
+                diffuser[k][l][w] = diffused[4 * k + l];
+                sum += lp[4 * k + l];
+                acc[k] += leaked[4 * k + l];
+            }
+            for (int l = 0; l < 4; ++l) {
+                fedIn[4 * k + l] = -sum * feedbackScale;
+                xIn[4 * k + l] = x[k];
+            }
+        }
+        const F8 reflection = __builtin_shuffle(shared, I8{0, 0, 0, 0, 4, 4, 4, 4});
+        const F8 fed = (lp + fedIn) * reflection + xIn;
+        const bool guard = w < CabinetNetwork::kGuard;
+        for (int k = 0; k < 2; ++k) {
+            for (int l = 0; l < kLines; ++l) delay[k][l][w] = fed[4 * k + l];
+            if (guard)
+                for (int l = 0; l < kLines; ++l) {
+                    diffuser[k][l][w + ringLength] = diffused[4 * k + l];
+                    delay[k][l][w + ringLength] = fed[4 * k + l];
+                }
+            io[k][i] = acc[k];
+        }
+        w = (w + 1) & mask;
+    }
+    for (int k = 0; k < 2; ++k) {
+        CabinetNetwork& net = *nets[k];
+        for (int l = 0; l < kLines; ++l) {
+            net.current[static_cast<size_t>(2 + 3 * l)] = mainDelay[4 * k + l];
+            net.current[static_cast<size_t>(3 + 3 * l)] = diffDelay[4 * k + l];
+            net.current[static_cast<size_t>(4 + 3 * l)] = leak[4 * k + l];
+            net.lineLowpass[static_cast<size_t>(l)] = lowpass[4 * k + l];
+            net.diffusion[l] = diffusion[4 * k + l];
+        }
+        net.current[0] = shared[4 * k];
+        net.current[1] = shared[4 * k + 1];
+        net.gain = shared[4 * k + 2];
+        net.writeIndex = w;
+    }
+}
+#endif
+
 } // namespace
 
 void CabinetNetwork::Process(const float* in, float* out, int n) noexcept {
@@ -311,12 +468,7 @@ void CabinetNetwork::Process(const float* in, float* out, int n) noexcept {
         return;
     }
     // Every gliding parameter where its next step leaves it: the loop without the glides.
-    bool settled = Settled(gain, gainTarget, rate);
-    for (int k = 0; k < 3 * std::min(Lines(), 4) + 2; ++k)
-        settled = settled &&
-                  Settled(current[static_cast<size_t>(k)], targets[static_cast<size_t>(k)], rate);
-    for (int l = 0; l < std::min(Lines(), 4); ++l)
-        settled = settled && Settled(diffusion[l], diffusionTarget[l], rate);
+    const bool settled = ParametersSettled();
     switch (Lines() * 2 + (settled ? 1 : 0)) {
     case 2:
         RunNetworkInLanes<1, true>(*this, in, out, n);
@@ -346,4 +498,55 @@ void CabinetNetwork::Process(const float* in, float* out, int n) noexcept {
         RunNetwork(*this, in, out, n);
         break;
     }
+}
+
+bool CabinetNetwork::ParametersSettled() const noexcept {
+    bool settled = Settled(gain, gainTarget, rate);
+    for (int k = 0; k < 3 * std::min(Lines(), 4) + 2; ++k)
+        settled = settled &&
+                  Settled(current[static_cast<size_t>(k)], targets[static_cast<size_t>(k)], rate);
+    for (int l = 0; l < std::min(Lines(), 4); ++l)
+        settled = settled && Settled(diffusion[l], diffusionTarget[l], rate);
+    return settled;
+}
+
+void CabinetNetwork::ProcessPair(CabinetNetwork& a, CabinetNetwork& b, float* xa, float* xb,
+                                 int n) noexcept {
+#ifdef ORVAT_SIMD_AVX2
+    const int lines = a.Lines();
+    if (ActiveSimdPath() == SimdPath::kAvx2 && lines >= 1 && lines <= 4 && b.Lines() == lines &&
+        a.RingLength() == b.RingLength() && a.writeIndex == b.writeIndex && a.rate == b.rate) {
+        CabinetNetwork* nets[2] = {&a, &b};
+        float* io[2] = {xa, xb};
+        const bool settled = a.ParametersSettled() && b.ParametersSettled();
+        switch (lines * 2 + (settled ? 1 : 0)) {
+        case 2:
+            RunNetworkPairAvx2<1, true>(nets, io, n);
+            return;
+        case 3:
+            RunNetworkPairAvx2<1, false>(nets, io, n);
+            return;
+        case 4:
+            RunNetworkPairAvx2<2, true>(nets, io, n);
+            return;
+        case 5:
+            RunNetworkPairAvx2<2, false>(nets, io, n);
+            return;
+        case 6:
+            RunNetworkPairAvx2<3, true>(nets, io, n);
+            return;
+        case 7:
+            RunNetworkPairAvx2<3, false>(nets, io, n);
+            return;
+        case 8:
+            RunNetworkPairAvx2<4, true>(nets, io, n);
+            return;
+        default:
+            RunNetworkPairAvx2<4, false>(nets, io, n);
+            return;
+        }
+    }
+#endif
+    a.Process(xa, xa, n);
+    b.Process(xb, xb, n);
 }

@@ -42,6 +42,13 @@ struct CabinetNetwork {
     // [audio thread] n samples; in and out may be the same buffer. Without
     // rings (never initialised) the input passes unchanged.
     void Process(const float* in, float* out, int n) noexcept;
+    // [audio thread] Two networks (the two channels) on their buffers in
+    // place, as Process on each computes; side by side where the build and
+    // their shapes allow.
+    static void ProcessPair(CabinetNetwork& a, CabinetNetwork& b, float* xa, float* xb,
+                            int n) noexcept;
+    // Every gliding parameter where its next glide step leaves it.
+    bool ParametersSettled() const noexcept;
 
     int Lines() const noexcept { return static_cast<int>(delayLines.size()); }
     // Samples in each ring (a power of two), guard copies not counted; 0

@@ -13,6 +13,7 @@
 #include "ui/toolkit/DirDropDown.h"
 #include "ui/toolkit/KnobWidget.h"
 #include "ui/toolkit/MeterUI.h"
+#include "ui/toolkit/NodeCanvas.h"
 #include "ui/toolkit/StyledLabel.h"
 #include "ui/toolkit/TextBox.h"
 
@@ -48,16 +49,14 @@ void VuskGUI::RefreshUI() {
     const float dt = static_cast<float>(std::fabs(now - mLastTickTime));
     mLastTickTime = now;
 
-    // 2. The map page's selector shows the current design of its section.
-    if (mPage == 1 || mPage == 2) {
-        mMapSelectionChanged = false;
-        ShowDesignName(*mMapPresetMenu, mPlugin->mDevicePresetNames[mPage],
-                       mPlugin->mDeviceChangeCount[mPage] > 0);
-    }
+    RefreshMap();
 
-    // 3, 4. The preset and design selectors.
+    // 3, 4. The preset and design selectors. A preset name that a host
+    // restore emptied shows the selector's initial text again.
     if (!mPlugin->mPresetName.empty())
         ShowDesignName(*mPresetMenu, mPlugin->mPresetName, mPlugin->mPresetChangeCount > 0);
+    else if (mPresetMenu->mCurrentName != "Preset")
+        ShowDesignName(*mPresetMenu, "Preset", false);
     for (int i = 0; i < 4; ++i) {
         DirDropDown* menu = mSectionPresetMenus[static_cast<size_t>(i)];
         if (menu && !mPlugin->mDevicePresetNames[i].empty())
@@ -123,6 +122,49 @@ void VuskGUI::RefreshUI() {
     for (StyledLabel* label : mScopeModeLabels) label->Hide(!inside);
     mScope->mShowLegend = inside;
     if (mScope->NextFrameCanDiffer()) mScope->SetDirty(false);
+}
+
+void VuskGUI::RefreshMap() {
+    // 2. On a map page: the marker travels to a design picked in the page's
+    // selector, the blend of the three designs around it is written into the
+    // section's parameters (the host is not told), and the selector shows
+    // the design the marker rests on.
+    if (mPage != 1 && mPage != 2) return;
+    NodeCanvas& map = mPage == 1 ? *mAmpMap : *mSpeakerMap;
+    const DevicePresetList& list = mPlugin->mDevicePresetLists[mPage - 1];
+    std::string name = mPlugin->mDevicePresetNames[mPage];
+    int count = mPlugin->mDeviceChangeCount[mPage];
+    if (mMapSelectionChanged) {
+        // By the chosen file's path, not its place in the menu: the menu and
+        // the map list the folder in different orders, and the map leaves
+        // out files it cannot read.
+        map.mTargetNode = map.FindNode(mMapPresetMenu->mSelectedPath);
+        map.mSnapNode = -1;
+        mMapSelectionChanged = false;
+    }
+    if (map.mSnapNode >= 0 && map.mSnapNode < static_cast<int32_t>(map.mNames.size())) {
+        name = map.mNames[static_cast<size_t>(map.mSnapNode)];
+        count = 0;
+    }
+    int32_t& last = mLastMapCounter[mPage - 1];
+    if (map.mBlendCounter != last) {
+        for (size_t k = 0; k < list.params.size(); ++k) {
+            float v = 0.f;
+            for (int j = 0; j < 3; ++j) {
+                const int32_t node = map.mBlendNodes[j];
+                if (map.mBlendWeights[j] == 0.f || node < 0 ||
+                    node >= static_cast<int32_t>(list.entries.size()))
+                    continue;
+                const std::vector<float>& values = list.entries[static_cast<size_t>(node)].values;
+                if (k < values.size()) v += map.mBlendWeights[j] * values[k];
+            }
+            const int32_t p = list.params[k];
+            if (p >= 0 && p < VuskFx::kNumParams)
+                mPlugin->mFx.params[static_cast<size_t>(p)].SetNormalized(std::min(v, 1.f));
+        }
+        last = map.mBlendCounter;
+    }
+    ShowDesignName(*mMapPresetMenu, name, count > 0);
 }
 
 void VuskGUI::RefreshMeters(float dt) {

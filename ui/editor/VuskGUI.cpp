@@ -7,16 +7,17 @@
 #include "resources/EmbeddedResourceLoading.h"
 #include "ui/editor/EditorLayout.h"
 #include "ui/editor/EditorNames.h"
-#include "ui/editor/PendingWidget.h"
 #include "ui/editor/analyser/ScopeWidget.h"
 #include "ui/toolkit/CatOverlay.h"
 #include "ui/toolkit/ConnectorUI.h"
 #include "ui/toolkit/DesignCard.h"
 #include "ui/toolkit/DirDropDown.h"
+#include "ui/toolkit/DualFilterUI.h"
 #include "ui/toolkit/GridUI.h"
 #include "ui/toolkit/KnobWidget.h"
 #include "ui/toolkit/LevelMeterUI.h"
 #include "ui/toolkit/MeterUI.h"
+#include "ui/toolkit/NodeCanvas.h"
 #include "ui/toolkit/OnButton.h"
 #include "ui/toolkit/StyledLabel.h"
 #include "ui/toolkit/StyledRect.h"
@@ -238,7 +239,9 @@ void VuskGUI::Build() {
             break;
         }
         case Kind::DualFilter: {
-            auto* dual = new PendingWidget(s.rect, s.key, "dual filter editor");
+            auto* dual =
+                new DualFilterUI(s.rect, s.key, &mPlugin->mFx.params[static_cast<size_t>(s.param)],
+                                 &mPlugin->mFx.params[static_cast<size_t>(s.param2)]);
             dual->SetActionFunction([this](IControl*) {
                 mScope->mSection = 0;
                 mScope->mActive = 1;
@@ -262,7 +265,12 @@ void VuskGUI::Build() {
             break;
         }
         case Kind::Map: {
-            auto* map = new PendingWidget(s.rect, s.key, "design map");
+            auto* map = new NodeCanvas(s.rect);
+            map->mStyleKey = s.key;
+            // The dots and names fade out toward the top bar.
+            map->mFadeStartY = 36.f;
+            map->mFadeEndY = 36.f * 0.7f;
+            map->mFadeAlpha = 0.2f;
             (s.role == Role::AmpMap ? mAmpMap : mSpeakerMap) = map;
             control = map;
             break;
@@ -330,6 +338,10 @@ void VuskGUI::ShowBrowserPage(int page) {
     mSpeakerMap->Hide(page != 2);
     if (page == 1 || page == 2) {
         mPlugin->ScanDevicePresets(page);
+        NodeCanvas* map = page == 1 ? mAmpMap : mSpeakerMap;
+        const DevicePresetList& list = mPlugin->mDevicePresetLists[page - 1];
+        map->SetNodes(list.entries);
+        if (list.defaultIndex >= 0) map->SelectNode(list.defaultIndex, true);
         const std::string key = page == 1 ? "mapAmp_logo" : "mapCab_logo";
         mMapTitle->SetText(page == 1 ? "AMPS" : "SPEAKERS");
         mLogo->mStyleKey = key;

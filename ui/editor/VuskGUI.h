@@ -22,9 +22,11 @@
 class CatOverlay;
 class DesignCard;
 class DirDropDown;
+class DualFilterUI;
 class KnobWidget;
 class LevelMeterUI;
 class MeterUI;
+class NodeCanvas;
 class ScopeWidget;
 class StyledLabel;
 class SvgButton;
@@ -97,11 +99,11 @@ public:
     DirDropDown* mSettingsMenu = nullptr;
     DirDropDown* mMapPresetMenu = nullptr;
     std::vector<DirDropDown*> mSectionPresetMenus;
-    Widget* mDualFilter = nullptr;
+    DualFilterUI* mDualFilter = nullptr;
     std::vector<IContainerBase*> mDesignerPanels;
     bool mMapSelectionChanged = false;
-    Widget* mAmpMap = nullptr;
-    Widget* mSpeakerMap = nullptr;
+    NodeCanvas* mAmpMap = nullptr;
+    NodeCanvas* mSpeakerMap = nullptr;
     int32_t mLastMapCounter[2] = {0, 0};
     VuskPlugin* mPlugin;
     ScopeWidget* mScope = nullptr;
@@ -131,6 +133,7 @@ public:
 
 private:
     void Build();
+    void RefreshMap();
     void RefreshMeters(float dt);
     void RefreshHover(float dt);
     void RefreshHelp();

@@ -40,6 +40,30 @@ const char* UseTestDisplay() {
     return display;
 }
 
+HostParentWindow::HostParentWindow(int width, int height) : mDisplay(XOpenDisplay(nullptr)) {
+    if (!mDisplay) return;
+    mWindow =
+        XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0,
+                            static_cast<unsigned>(width), static_cast<unsigned>(height), 0, 0, 0);
+    XMapWindow(mDisplay, mWindow);
+    XSync(mDisplay, False);
+}
+
+HostParentWindow::~HostParentWindow() {
+    if (!mDisplay) return;
+    if (mWindow) XDestroyWindow(mDisplay, mWindow);
+    XCloseDisplay(mDisplay);
+}
+
+unsigned HostParentWindow::Children() const {
+    if (!mDisplay || !mWindow) return 0;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned n = 0;
+    XQueryTree(mDisplay, mWindow, &root, &parent, &children, &n);
+    if (children) XFree(children);
+    return n;
+}
+
 DisplayLock::DisplayLock(const char* display) {
     const std::string path = std::string("/tmp/orvat-window-test") +
                              (display[0] == ':' ? display + 1 : display) + ".lock";

@@ -6,16 +6,17 @@
 #include "platform/graphics/IContainerBase.h"
 #include "ui/editor/EditorLayout.h"
 #include "ui/editor/EditorNames.h"
-#include "ui/editor/PendingWidget.h"
 #include "ui/editor/analyser/ScopeWidget.h"
 #include "ui/toolkit/CatOverlay.h"
 #include "ui/toolkit/ConnectorUI.h"
 #include "ui/toolkit/DesignCard.h"
 #include "ui/toolkit/DirDropDown.h"
+#include "ui/toolkit/DualFilterUI.h"
 #include "ui/toolkit/GridUI.h"
 #include "ui/toolkit/KnobWidget.h"
 #include "ui/toolkit/LevelMeterUI.h"
 #include "ui/toolkit/MeterUI.h"
+#include "ui/toolkit/NodeCanvas.h"
 #include "ui/toolkit/OnButton.h"
 #include "ui/toolkit/StyledLabel.h"
 #include "ui/toolkit/StyledRect.h"
@@ -62,8 +63,9 @@ bool IsOfKind(IControl* c, Kind kind) {
     case Kind::Panel:
         return dynamic_cast<IContainerBase*>(c) && !dynamic_cast<VuskGUI*>(c);
     case Kind::DualFilter:
+        return dynamic_cast<DualFilterUI*>(c);
     case Kind::Map:
-        return dynamic_cast<PendingWidget*>(c);
+        return dynamic_cast<NodeCanvas*>(c);
     case Kind::Meter:
         return dynamic_cast<MeterUI*>(c);
     case Kind::Overlay:
@@ -112,7 +114,10 @@ TEST_F(EditorLayoutTest, EveryControlOfTheTableInAttachOrder) {
             auto* knob = dynamic_cast<KnobWidget*>(c);
             auto* power = dynamic_cast<SynthWidget::OnButton*>(c);
             const Param* p = knob ? knob->mParam : power ? power->mParam : nullptr;
-            if (s.kind != Kind::DualFilter) {
+            if (auto* dual = dynamic_cast<DualFilterUI*>(c)) {
+                EXPECT_EQ(dual->mParams[0]->index, s.param);
+                EXPECT_EQ(dual->mParams[1]->index, s.param2);
+            } else {
                 ASSERT_NE(p, nullptr);
                 EXPECT_EQ(p->index, s.param);
             }

@@ -5,21 +5,17 @@
 
 using iplug::igraphics::IVec2;
 
-namespace {
-
-// The cells from lo to hi - 1 that lie within reach of p on one axis.
-void CellRange(float p, int cells, int& lo, int& hi) {
+void GridCellRange(float p, int cells, int& lo, int& hi) {
+    // Limited before the conversion, so a far-off point cannot overflow it.
     lo = std::max(static_cast<int>(std::clamp(std::trunc(p - 0.999f), -1e6f, 1e6f)), 0);
     hi = std::min(static_cast<int>(std::clamp(std::trunc(p + 2.999f), -1e6f, 1e6f)), cells);
 }
 
-} // namespace
-
 float SampleGrid(const LandGrid& grid, IVec2 p) {
     if (grid.empty() || grid[0].empty() || !std::isfinite(p.x) || !std::isfinite(p.y)) return 0.0f;
     int r0, r1, c0, c1;
-    CellRange(p.y, static_cast<int>(grid.size()), r0, r1);
-    CellRange(p.x, static_cast<int>(grid[0].size()), c0, c1);
+    GridCellRange(p.y, static_cast<int>(grid.size()), r0, r1);
+    GridCellRange(p.x, static_cast<int>(grid[0].size()), c0, c1);
     float sum = 0.0f, weights = 0.0f;
     for (int r = r0; r < r1; ++r) {
         const std::vector<float>& row = grid[static_cast<size_t>(r)];

@@ -20,6 +20,11 @@ constexpr int kLandCells = 32;
 // than the first count as missing their last cells.
 float SampleGrid(const LandGrid& grid, iplug::igraphics::IVec2 p);
 
+// The cells lo .. hi - 1 of an axis of `cells` that reach a point at p (in
+// cells): from trunc(p - 0.999) up to, not including, trunc(p + 2.999),
+// within the grid. Empty (hi <= lo) when none does.
+void GridCellRange(float p, int cells, int& lo, int& hi);
+
 // The kernel weight of a cell at distance d (in cells) from the sampled point.
 inline float LandKernel(float d) {
     const float k = std::max(1.0f - d * d / 4.0f, 0.0f);

@@ -20,8 +20,7 @@ uint8_t ColorFractionByte(float fraction) {
 namespace {
 
 // The cells that reach a sampled point on one axis and their kernel weights,
-// as the grid sampling takes them: from trunc(p - 0.999) up to, not
-// including, trunc(p + 2.999), within the grid.
+// as the grid sampling takes them.
 struct Taps {
     int first = 0, count = 0;
     float weight[4] = {};
@@ -29,8 +28,8 @@ struct Taps {
 
 Taps TapsAt(float p, int cells) {
     Taps taps;
-    const int lo = std::max(static_cast<int>(std::trunc(p - 0.999f)), 0);
-    const int hi = std::min(static_cast<int>(std::trunc(p + 2.999f)), cells);
+    int lo, hi;
+    GridCellRange(p, cells, lo, hi);
     taps.first = lo;
     for (int i = lo; i < hi && taps.count < 4; ++i)
         taps.weight[taps.count++] = LandKernel(static_cast<float>(i) - p);

@@ -1,0 +1,232 @@
+// Orvat's editor as a Linux host shows it: the built module loaded through the
+// host library, its view attached to a host parent window at 100, 150 and
+// 200 % (the size setting of the test's data folder), an audio thread
+// processing as a host's would. First frames, clicks and drags by XTest, and
+// open/close cycles that leave nothing behind.
+
+#include "tests/support/TempDir.h"
+#include "tests/support/window/TestHost.h"
+#include "tests/support/window/XUser.h"
+
+#include "platform/host/Vst3Module.h"
+#include "platform/host/Vst3Plugin.h"
+#include "platform/vst3/abi/PlugView.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+using namespace windowtest;
+
+namespace {
+
+vst3::Uid OrvatClassId() {
+    return vst3::Uid::FromWords(0xF2AEE70D, 0x00DE4F4E, vst3::FourCC("Bn42"), vst3::FourCC("Orva"));
+}
+
+// Processes blocks of a test signal at about real time while it lives.
+class AudioThread {
+public:
+    explicit AudioThread(vst3host::Plugin& plugin) : mPlugin(plugin) {
+        mThread = std::thread([this] { Run(); });
+    }
+    ~AudioThread() {
+        mStop = true;
+        mThread.join();
+    }
+
+private:
+    void Run() {
+        std::vector<float> l(256), r(256), ol(256), orr(256);
+        int64_t pos = 0;
+        while (!mStop) {
+            for (int i = 0; i < 256; ++i, ++pos) {
+                l[static_cast<size_t>(i)] =
+                    0.4f * std::sin(0.03f * static_cast<float>(pos % 20000));
+                r[static_cast<size_t>(i)] = 0.8f * l[static_cast<size_t>(i)];
+            }
+            const float* in[2] = {l.data(), r.data()};
+            float* out[2] = {ol.data(), orr.data()};
+            mPlugin.Process(in, out, 256, nullptr);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    vst3host::Plugin& mPlugin;
+    std::atomic<bool> mStop{false};
+    std::thread mThread;
+};
+
+vst3::ParamID IdOf(const vst3host::Plugin& plugin, const std::string& title) {
+    for (const auto& p : plugin.Parameters())
+        if (p.title == title) return p.id;
+    ADD_FAILURE() << "no parameter " << title;
+    return 0;
+}
+
+// Runs the host's loop while a user acts on another thread.
+void AsUser(TestRunLoop& loop, const std::function<void(XUser&)>& act) {
+    std::atomic<bool> done{false};
+    std::thread user([&] {
+        XUser u;
+        if (u.Ok()) act(u);
+        done = true;
+    });
+    loop.RunUntil([&] { return done.load(); }, 10000);
+    user.join();
+    loop.RunFor(150);
+}
+
+bool Near(uint32_t rgb, uint32_t expected, int tolerance) {
+    for (int shift : {0, 8, 16}) {
+        const int a = static_cast<int>((rgb >> shift) & 0xFF);
+        const int b = static_cast<int>((expected >> shift) & 0xFF);
+        if (std::abs(a - b) > tolerance) return false;
+    }
+    return true;
+}
+
+class OrvatWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        display = UseTestDisplay();
+        if (!display) GTEST_SKIP() << "ORVAT_TEST_DISPLAY names no X display";
+        setenv("XDG_DATA_HOME", tmp.Sub("data").c_str(), 1);
+        std::string error;
+        module = vst3host::Module::Load(ORVAT_BUNDLE, &error);
+        ASSERT_NE(module, nullptr) << error;
+    }
+    void TearDown() override {
+        plugin.reset();
+        module.reset();
+        unsetenv("XDG_DATA_HOME");
+    }
+    void MakePlugin(int percent) {
+        tmp.Put("data/Brellin42/Orvat Data/userSettings.dat",
+                "ui_size_percent\n" + std::to_string(percent) + "\nui_theme\nDefault.txt\n");
+        std::string error;
+        plugin = vst3host::Plugin::Create(*module, OrvatClassId().bytes, &error);
+        ASSERT_NE(plugin, nullptr) << error;
+        ASSERT_TRUE(plugin->SetChannels(2));
+        ASSERT_TRUE(plugin->Prepare(48000.0, 512));
+    }
+
+    const char* display = nullptr;
+    TempDir tmp;
+    std::unique_ptr<vst3host::Module> module;
+    std::unique_ptr<vst3host::Plugin> plugin;
+};
+
+TEST_F(OrvatWindow, OpensAtEachScaleDrawsAndTakesTheMouse) {
+    DisplayLock lock(display);
+    HostParentWindow parent(1400, 1000);
+    ASSERT_TRUE(parent.Ok());
+
+    for (int percent : {100, 150, 200}) {
+        SCOPED_TRACE(percent);
+        MakePlugin(percent);
+        AudioThread audio(*plugin);
+        TestRunLoop loop;
+        TestFrame frame(loop);
+        vst3::IPlugView* view = plugin->Controller()->createView(vst3::kViewTypeEditor);
+        ASSERT_NE(view, nullptr);
+        view->setFrame(&frame);
+        vst3::ViewRect size{};
+        ASSERT_EQ(view->getSize(&size), vst3::kResultTrue);
+        const float s = static_cast<float>(percent) / 100.f;
+        EXPECT_EQ(size.getWidth(), static_cast<int>(644 * s));
+        EXPECT_EQ(size.getHeight(), static_cast<int>(486 * s));
+        ASSERT_EQ(view->attached(parent.Handle(), "X11EmbedWindowID"), vst3::kResultOk);
+        loop.RunFor(400);
+        {
+            XUser look;
+            const Screenshot shot = look.Grab(0, 0, size.getWidth(), size.getHeight());
+            shot.WritePNG(std::string(ORVAT_WINDOW_TEST_OUTPUT) + "/orvat-window-" +
+                          std::to_string(percent) + ".png");
+            auto at = [&](float x, float y) {
+                return shot.At(static_cast<int>(x * s), static_cast<int>(y * s));
+            };
+            EXPECT_TRUE(Near(at(200, 3), 0xD0D0D5, 3)) << std::hex << at(200, 3);    // background
+            EXPECT_TRUE(Near(at(150, 60), 0xE7E7EB, 10)) << std::hex << at(150, 60); // row panel
+            // Logo letters: dark pixels in the logo's box.
+            int dark = 0;
+            for (float x = 8; x < 80; x += 1)
+                for (float y = 8; y < 28; y += 1) dark += (at(x, y) & 0xFF) < 0x80 ? 1 : 0;
+            EXPECT_GT(dark, 50);
+        }
+        if (percent == 100) {
+            plugin->Handler().calls.clear();
+            AsUser(loop, [](XUser& u) { u.Click(18, 142); }); // Amp On
+            using Kind = vst3host::ComponentHandler::Kind;
+            const vst3::ParamID ampOn = IdOf(*plugin, "Amp On");
+            int edits = 0;
+            for (const auto& call : plugin->Handler().calls)
+                if (call.kind == Kind::Perform && call.id == ampOn) {
+                    ++edits;
+                    EXPECT_EQ(call.value, 0.0);
+                }
+            EXPECT_EQ(edits, 1);
+
+            plugin->Handler().calls.clear();
+            AsUser(loop, [](XUser& u) {
+                u.MoveTo(58, 224);
+                u.Press();
+                for (int i = 0; i < 8; ++i) {
+                    u.MoveBy(0, -5);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                }
+                u.Release();
+            });
+            const vst3::ParamID drive = IdOf(*plugin, "Amp Drive");
+            const auto& calls = plugin->Handler().calls;
+            ASSERT_GE(calls.size(), 3u);
+            EXPECT_EQ(calls.front().kind, Kind::Begin);
+            EXPECT_EQ(calls.front().id, drive);
+            EXPECT_EQ(calls.back().kind, Kind::End);
+            double last = -1;
+            for (const auto& call : calls)
+                if (call.kind == Kind::Perform && call.id == drive) {
+                    EXPECT_GE(call.value, last);
+                    last = call.value;
+                }
+            EXPECT_GT(last, 0.0);
+        }
+        EXPECT_EQ(view->removed(), vst3::kResultOk);
+        view->setFrame(nullptr);
+        view->release();
+        EXPECT_EQ(loop.Timers(), 0);
+        EXPECT_EQ(loop.Handlers(), 0);
+    }
+    EXPECT_EQ(parent.Children(), 0u) << "a window was left behind";
+}
+
+TEST_F(OrvatWindow, FiftyOpenCloseCyclesAtEachScaleLeaveNothingBehind) {
+    DisplayLock lock(display);
+    HostParentWindow parent(1400, 1000);
+    ASSERT_TRUE(parent.Ok());
+    for (int percent : {100, 150, 200}) {
+        MakePlugin(percent);
+        AudioThread audio(*plugin);
+        TestRunLoop loop;
+        TestFrame frame(loop);
+        for (int cycle = 0; cycle < 50; ++cycle) {
+            vst3::IPlugView* view = plugin->Controller()->createView(vst3::kViewTypeEditor);
+            ASSERT_NE(view, nullptr);
+            view->setFrame(&frame);
+            ASSERT_EQ(view->attached(parent.Handle(), "X11EmbedWindowID"), vst3::kResultOk);
+            loop.RunFor(20);
+            EXPECT_EQ(view->removed(), vst3::kResultOk);
+            view->setFrame(nullptr);
+            view->release();
+            ASSERT_EQ(loop.Timers(), 0) << percent << " " << cycle;
+            ASSERT_EQ(loop.Handlers(), 0) << percent << " " << cycle;
+        }
+    }
+    EXPECT_EQ(parent.Children(), 0u) << "a window was left behind";
+}
+
+} // namespace
