@@ -151,7 +151,7 @@ std::string X11Presenter::PromptForFile(EFileAction action, const std::string& f
         // back to the name.
         std::error_code error;
         if (std::filesystem::exists(platform::ToSystemPath(dir + name), error) &&
-            ShowMessageBox("Replace " + name + "?", "Save", EMsgBoxType::YesNo) !=
+            ShowMessageBox("Replace " + name + "?", "Replace File", EMsgBoxType::YesNo) !=
                 EMsgBoxResult::Yes) {
             spec.text = where;
             spec.fieldText = r.fieldText;
