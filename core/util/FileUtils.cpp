@@ -1,6 +1,7 @@
 #include "core/util/FileUtils.h"
 
 #include "platform/file/FileIO.h"
+#include "platform/file/ModulePath.h"
 #include "platform/file/PlatformPath.h"
 
 #include <algorithm>
@@ -48,6 +49,27 @@ bool LeadsBackUp(const std::string& dir, const std::string& child) {
 bool FileExists(std::string path) {
     WDL_FileRead file(path.c_str());
     return file.IsOpen();
+}
+
+PathKind GetPathKind(std::string path) {
+    std::error_code error;
+    std::filesystem::path system;
+    try {
+        system = platform::ToSystemPath(path);
+    } catch (const std::exception&) {
+        return PathKind::Missing; // not UTF-8: no such file can exist
+    }
+    const std::filesystem::file_status status = std::filesystem::status(system, error);
+    if (status.type() == std::filesystem::file_type::not_found ||
+        status.type() == std::filesystem::file_type::none)
+        return PathKind::Missing;
+    if (status.type() == std::filesystem::file_type::regular) return PathKind::File;
+    if (status.type() == std::filesystem::file_type::directory) return PathKind::Folder;
+    return PathKind::Other;
+}
+
+std::string GetModuleFilePath() {
+    return platform::ThisModuleFile();
 }
 
 std::vector<char> ReadFileBytes(const char* path) {

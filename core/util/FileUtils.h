@@ -38,6 +38,12 @@ struct DirEntry {
 
 // Whether the path names a regular file that can be opened for reading.
 bool FileExists(std::string path);
+// What a path names (links followed).
+enum class PathKind { Missing, File, Folder, Other };
+PathKind GetPathKind(std::string path);
+// The UTF-8 path of the loaded module (the plug-in inside its bundle, or the
+// program); empty when the system does not say.
+std::string GetModuleFilePath();
 // The whole file; empty when it cannot be opened, is no regular file or is
 // larger than kMaxWholeFileBytes.
 std::vector<char> ReadFileBytes(const char* path);
