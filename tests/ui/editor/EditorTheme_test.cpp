@@ -7,8 +7,8 @@
 #include "plugin/services/DataFolders.h"
 #include "plugin/theme/DefaultTheme.h"
 
+#include <cctype>
 #include <cstring>
-#include <regex>
 #include <sstream>
 
 namespace {
@@ -18,10 +18,37 @@ std::vector<uint8_t> Pixels(IGraphics& g) {
     return std::vector<uint8_t>(image.data, image.data + image.stride * image.height);
 }
 
-// The default theme with every value_ entry's number replaced.
+// The default theme with every value_ entry's number replaced: on each line,
+// what follows the first "value_<name>:" becomes the number. Plain string
+// work rather than <regex>, whose inlined automaton GCC's sanitizer builds
+// warn about.
 std::string WithEveryValue(const std::string& number) {
-    std::string text(DefaultThemeText());
-    return std::regex_replace(text, std::regex("(value_[A-Za-z0-9_]+:) *[^\\n]*"), "$1 " + number);
+    const std::string_view text = DefaultThemeText();
+    const auto isNameChar = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+    };
+    std::string out;
+    size_t lineStart = 0;
+    while (lineStart < text.size()) {
+        size_t lineEnd = text.find('\n', lineStart);
+        if (lineEnd == std::string_view::npos) lineEnd = text.size();
+        const std::string_view line = text.substr(lineStart, lineEnd - lineStart);
+        size_t keyEnd = std::string_view::npos;
+        for (size_t at = line.find("value_");
+             at != std::string_view::npos && keyEnd == std::string_view::npos;
+             at = line.find("value_", at + 1)) {
+            size_t end = at + 6;
+            while (end < line.size() && isNameChar(line[end])) ++end;
+            if (end > at + 6 && end < line.size() && line[end] == ':') keyEnd = end + 1;
+        }
+        if (keyEnd == std::string_view::npos)
+            out += line;
+        else
+            out.append(line.substr(0, keyEnd)).append(" ").append(number);
+        if (lineEnd < text.size()) out += '\n';
+        lineStart = lineEnd + 1;
+    }
+    return out;
 }
 
 void PutTheme(const std::string& name, const std::string& text) {
