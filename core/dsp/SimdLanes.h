@@ -217,7 +217,7 @@ ORVAT_ALWAYS_INLINE void Transpose4(F4& a, F4& b, F4& c, F4& d) noexcept {
 // Lanes moved up by one (lane 3 drops out) with v in lane 0.
 ORVAT_ALWAYS_INLINE F4 ShiftUpInto(F4 a, float v) noexcept {
 #if defined(__GNUC__) || defined(__clang__)
-    return __builtin_shuffle(a, F4{v, v, v, v}, I4{4, 0, 1, 2});
+    return __builtin_shufflevector(a, F4{v, v, v, v}, 4, 0, 1, 2);
 #else
     return F4{v, a[0], a[1], a[2]};
 #endif
