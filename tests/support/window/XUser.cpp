@@ -31,6 +31,18 @@ template <typename F> void ForEachMappedChild(Display* dpy, F f) {
     }
     if (children) XFree(children);
 }
+
+// A connection of its own to the test display. The server may turn a
+// connection away for a moment after many in a row (the open/close cycles of
+// the window tests), so it is tried a few times.
+Display* OpenTestConnection() {
+    Display* display = nullptr;
+    for (int attempt = 0; attempt < 10 && !display; ++attempt) {
+        if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(20 << attempt / 3));
+        display = XOpenDisplay(nullptr);
+    }
+    return display;
+}
 } // namespace
 
 const char* UseTestDisplay() {
@@ -40,7 +52,7 @@ const char* UseTestDisplay() {
     return display;
 }
 
-HostParentWindow::HostParentWindow(int width, int height) : mDisplay(XOpenDisplay(nullptr)) {
+HostParentWindow::HostParentWindow(int width, int height) : mDisplay(OpenTestConnection()) {
     if (!mDisplay) return;
     mWindow =
         XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0,
@@ -88,13 +100,7 @@ bool Screenshot::WritePNG(const std::string& path) const {
     return ok;
 }
 
-XUser::XUser() {
-    // The server may turn a connection away for a moment after many in a row.
-    for (int attempt = 0; attempt < 10 && !mDisplay; ++attempt) {
-        if (attempt > 0) Sleep(20);
-        mDisplay = XOpenDisplay(nullptr);
-    }
-}
+XUser::XUser() : mDisplay(OpenTestConnection()) {}
 
 XUser::~XUser() {
     if (mDisplay) XCloseDisplay(mDisplay);
