@@ -55,7 +55,9 @@ struct SplineTap {
 };
 
 // Cubic B-spline weights of the fraction t, for one position or for lanes.
-template <typename F, typename Tap> inline void SetSplineWeights(F t, Tap& tap) noexcept {
+// t comes by reference, so that the eight-lane build can call it without an
+// AVX vector crossing a call to a function built without AVX.
+template <typename F, typename Tap> inline void SetSplineWeights(const F& t, Tap& tap) noexcept {
     const F t2 = t * t;
     const F t3 = t2 * t;
     const F u = 1.0f - t;
@@ -304,15 +306,18 @@ void RunNetworkInLanes(CabinetNetwork& net, const float* in, float* out, int n) 
 }
 
 #ifdef ORVAT_SIMD_AVX2
-// The eight-lane helpers below are lambdas inlined into the AVX2 loop: no F8
-// crosses a call, so the note on its calling convention without AVX does not
-// apply.
+// The eight-lane helpers below are inlined into the AVX2 loop: no F8 crosses
+// a call, so the note on its calling convention without AVX does not apply.
+// They carry the loop's target themselves (ORVAT_AVX2_LAMBDA), since a lambda
+// does not take it from the function it is written in, and clang refuses an
+// F8 passed to or returned from a function built without AVX.
 #pragma GCC diagnostic ignored "-Wpsabi"
 typedef float F8 __attribute__((vector_size(32)));
 typedef int32_t I8 __attribute__((vector_size(32)));
+#define ORVAT_AVX2_LAMBDA ORVAT_ALWAYS_INLINE_LAMBDA ORVAT_TARGET_AVX2
 
 // a in lanes 0 to 3, b in lanes 4 to 7.
-ORVAT_ALWAYS_INLINE F8 Join(F4 a, F4 b) noexcept {
+ORVAT_ALWAYS_INLINE ORVAT_TARGET_AVX2 F8 Join(F4 a, F4 b) noexcept {
     return __builtin_shufflevector(a, b, 0, 1, 2, 3, 4, 5, 6, 7);
 }
 
@@ -334,7 +339,7 @@ ORVAT_TARGET_AVX2 void RunNetworkPairAvx2(CabinetNetwork* const* nets, float* co
             delay[k][l] = nets[k]->delayLines[static_cast<size_t>(l)].data();
             diffuser[k][l] = nets[k]->diffuserLines[static_cast<size_t>(l)].data();
         }
-    auto lanes = [](auto&& value) ORVAT_ALWAYS_INLINE_LAMBDA {
+    auto lanes = [](auto&& value) ORVAT_AVX2_LAMBDA {
         F8 v = {};
         for (int k = 0; k < 2; ++k)
             for (int l = 0; l < 4; ++l) v[4 * k + l] = value(k, l < kLines ? l : 0);
@@ -369,7 +374,7 @@ ORVAT_TARGET_AVX2 void RunNetworkPairAvx2(CabinetNetwork* const* nets, float* co
         I8 i;
         F8 w0, w1, w2, w3;
     };
-    auto makeTaps = [](F8 pos) ORVAT_ALWAYS_INLINE_LAMBDA {
+    auto makeTaps = [](F8 pos) ORVAT_AVX2_LAMBDA {
         Taps tap;
         const I8 t = __builtin_convertvector(pos, I8);
         // floor: the mask is -1 where truncation went up.
@@ -377,7 +382,7 @@ ORVAT_TARGET_AVX2 void RunNetworkPairAvx2(CabinetNetwork* const* nets, float* co
         SetSplineWeights(pos - __builtin_convertvector(tap.i, F8), tap);
         return tap;
     };
-    auto read = [mask](float* const(*rings)[kLines], const Taps& tap) ORVAT_ALWAYS_INLINE_LAMBDA {
+    auto read = [mask](float* const(*rings)[kLines], const Taps& tap) ORVAT_AVX2_LAMBDA {
         const I8 start = (tap.i - 1) & mask;
         F4 q[2][4];
         for (int k = 0; k < 2; ++k) {
@@ -391,7 +396,7 @@ ORVAT_TARGET_AVX2 void RunNetworkPairAvx2(CabinetNetwork* const* nets, float* co
         for (int j = 0; j < 4; ++j) v[j] = Join(q[0][j], q[1][j]);
         return tap.w0 * v[0] + tap.w1 * v[1] + tap.w2 * v[2] + tap.w3 * v[3];
     };
-    auto glide = [&]() ORVAT_ALWAYS_INLINE_LAMBDA {
+    auto glide = [&]() ORVAT_AVX2_LAMBDA {
         shared += (sharedT - shared) * rate;
         mainDelay += (mainDelayT - mainDelay) * rate;
         diffDelay += (diffDelayT - diffDelay) * rate;
@@ -410,7 +415,7 @@ ORVAT_TARGET_AVX2 void RunNetworkPairAvx2(CabinetNetwork* const* nets, float* co
         const F8 b = read(diffuser, makeTaps(wf - diffDelay));
         const F8 ap = b - diffusion * m;
         const F8 diffused = m + diffusion * ap;
-        const F8 damping = __builtin_shuffle(shared, I8{1, 1, 1, 1, 5, 5, 5, 5});
+        const F8 damping = __builtin_shufflevector(shared, shared, 1, 1, 1, 1, 5, 5, 5, 5);
         const F8 lp = lowpass + (ap - lowpass) * damping;
         lowpass = lp;
         const F8 leaked = lp * leak;
@@ -429,7 +434,7 @@ ORVAT_TARGET_AVX2 void RunNetworkPairAvx2(CabinetNetwork* const* nets, float* co
                 xIn[4 * k + l] = x[k];
             }
         }
-        const F8 reflection = __builtin_shuffle(shared, I8{0, 0, 0, 0, 4, 4, 4, 4});
+        const F8 reflection = __builtin_shufflevector(shared, shared, 0, 0, 0, 0, 4, 4, 4, 4);
         const F8 fed = (lp + fedIn) * reflection + xIn;
         const bool guard = w < CabinetNetwork::kGuard;
         for (int k = 0; k < 2; ++k) {

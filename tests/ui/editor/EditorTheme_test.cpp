@@ -7,6 +7,7 @@
 #include "plugin/services/DataFolders.h"
 #include "plugin/theme/DefaultTheme.h"
 
+#include <cctype>
 #include <cstring>
 #include <sstream>
 
@@ -17,7 +18,10 @@ std::vector<uint8_t> Pixels(IGraphics& g) {
     return std::vector<uint8_t>(image.data, image.data + image.stride * image.height);
 }
 
-// The default theme with every value_ entry's number replaced.
+// The default theme with every value_ entry's number replaced: on each line,
+// what follows the first "value_<name>:" becomes the number. Plain string
+// work rather than <regex>, whose inlined automaton GCC's sanitizer builds
+// warn about.
 std::string WithEveryValue(const std::string& number) {
     std::istringstream in{std::string(DefaultThemeText())};
     std::string out, line;

@@ -20,7 +20,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sys/utsname.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace windowtest;
 
@@ -323,6 +325,172 @@ TEST_F(OrvatWindow, OpensAtEachScaleDrawsAndTakesTheMouse) {
         EXPECT_EQ(loop.Handlers(), 0);
     }
     EXPECT_EQ(parent.Children(), 0u) << "a window was left behind";
+}
+
+// The product information of this process as the plug-in writes it.
+std::string ExpectedProductInfo() {
+    char exe[4096] = {};
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+    utsname name{};
+    uname(&name);
+    const std::string lines[] = {"(hit ctrl+c to copy this)",
+                                 "",
+                                 "Product: Orvat",
+                                 "Version: 1.0.0",
+                                 "Format: VST3",
+                                 "Arch: x86-64",
+                                 "Host: " + std::string(exe, n > 0 ? static_cast<size_t>(n) : 0),
+                                 std::string("OS: Linux ") + name.release,
+                                 "Buffersize: 256",
+                                 "Samplerate: 48000",
+                                 "Channels: 2"};
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    return text;
+}
+
+TEST_F(OrvatWindow, SettingsAndPresetCommandsThroughTheWindow) {
+    DisplayLock lock(display);
+    HostParentWindow parent(1400, 1000);
+    ASSERT_TRUE(parent.Ok());
+    MakePlugin(100);
+    AudioThread audio(*plugin);
+    TestRunLoop loop;
+    TestFrame frame(loop);
+    vst3::IPlugView* view = plugin->Controller()->createView(vst3::kViewTypeEditor);
+    ASSERT_NE(view, nullptr);
+    view->setFrame(&frame);
+    ASSERT_EQ(view->attached(parent.Handle(), "X11EmbedWindowID"), vst3::kResultOk);
+    loop.RunFor(400);
+    float scale = 1.f;
+    const auto gear = [&](XUser& u) {
+        XUser::Sleep(450); // never a double click
+        u.MoveTo(static_cast<int>(624 * scale), static_cast<int>(18 * scale));
+        XUser::Sleep(100);
+        u.Click(static_cast<int>(624 * scale), static_cast<int>(18 * scale));
+        ASSERT_EQ(u.WaitForPopups(1).size(), 1u);
+    };
+    const auto presetMenu = [](XUser& u) {
+        XUser::Sleep(450);
+        u.MoveTo(322, 18);
+        XUser::Sleep(100);
+        u.Click(322, 18);
+        ASSERT_EQ(u.WaitForPopups(1).size(), 1u);
+    };
+
+    // Escape closes the settings menu with nothing changed.
+    AsUser(loop, [&](XUser& u) {
+        gear(u);
+        u.Key("Escape");
+        XUser::Sleep(100);
+        EXPECT_EQ(u.CountPopups(), 0u);
+    });
+    EXPECT_TRUE(frame.requests.empty());
+
+    // The keyboard into "Resize UI", then 150 %.
+    AsUser(loop, [&](XUser& u) {
+        gear(u);
+        for (const char* key : {"Down", "Down", "Down", "Down", "Right"}) u.Key(key);
+        ASSERT_EQ(u.WaitForPopups(2).size(), 2u);
+        for (const char* key : {"Down", "Down", "Return"}) u.Key(key);
+        XUser::Sleep(100);
+        EXPECT_EQ(u.CountPopups(), 0u);
+    });
+    ASSERT_FALSE(frame.requests.empty());
+    EXPECT_EQ(frame.requests.back().getWidth(), 966);
+    EXPECT_EQ(frame.requests.back().getHeight(), 729);
+    vst3::ViewRect size{};
+    ASSERT_EQ(view->getSize(&size), vst3::kResultTrue);
+    EXPECT_EQ(size.getWidth(), 966);
+    EXPECT_EQ(size.getHeight(), 729);
+    scale = 1.5f;
+    // Stored for the next editor.
+    EXPECT_NE(tmp.Get("data/Brellin42/Orvat Data/userSettings.dat").find("ui_size_percent\n150\n"),
+              std::string::npos);
+
+    // The product information, copied whole with Ctrl+C.
+    std::string copied;
+    AsUser(loop, [&](XUser& u) {
+        gear(u);
+        for (const char* key : {"Down", "Down", "Return"}) u.Key(key);
+        Geometry box;
+        ASSERT_TRUE(u.WaitForTitled("Product Info", box));
+        XUser::Sleep(100);
+        u.Key("c", true);
+        copied = u.ReadClipboard();
+        u.Key("Return");
+        EXPECT_TRUE(u.WaitForNoTitled("Product Info"));
+    });
+    EXPECT_EQ(copied, ExpectedProductInfo());
+
+    // Back to 100 % for the clicks below, which are in unscaled pixels.
+    AsUser(loop, [&](XUser& u) {
+        gear(u);
+        for (const char* key : {"Down", "Down", "Down", "Down", "Right"}) u.Key(key);
+        ASSERT_EQ(u.WaitForPopups(2).size(), 2u);
+        u.Key("Return");
+        XUser::Sleep(100);
+    });
+    ASSERT_EQ(view->getSize(&size), vst3::kResultTrue);
+    ASSERT_EQ(size.getWidth(), 644);
+    scale = 1.f;
+
+    // Save Preset with a typed name; the same name again asks first.
+    const std::string saved = tmp.Sub("data/Brellin42/Orvat Presets/Mine.orvat");
+    AsUser(loop, [&](XUser& u) {
+        presetMenu(u);
+        u.Key("Down");
+        u.Key("Return");
+        Geometry box;
+        ASSERT_TRUE(u.WaitForTitled("Save", box));
+        XUser::Sleep(100);
+        u.Type("Mine");
+        u.Key("Return");
+        EXPECT_TRUE(u.WaitForNoTitled("Save"));
+    });
+    EXPECT_TRUE(std::filesystem::is_regular_file(saved));
+    AsUser(loop, [&](XUser& u) {
+        presetMenu(u);
+        u.Key("Down");
+        u.Key("Return");
+        Geometry box;
+        ASSERT_TRUE(u.WaitForTitled("Save", box));
+        XUser::Sleep(100);
+        u.Type("Mine");
+        u.Key("Return");
+        EXPECT_TRUE(u.WaitForTitled("Replace File", box));
+        u.Key("Escape");
+        EXPECT_TRUE(u.WaitForNoTitled("Replace File"));
+        u.Key("Escape");
+        EXPECT_TRUE(u.WaitForNoTitled("Save"));
+    });
+
+    // Choosing the preset applies it and tells the host once.
+    plugin->Handler().calls.clear();
+    AsUser(loop, [&](XUser& u) {
+        presetMenu(u);
+        for (const char* key : {"Down", "Down", "Down", "Return"}) u.Key(key);
+        XUser::Sleep(100);
+        EXPECT_EQ(u.CountPopups(), 0u);
+    });
+    int restarts = 0;
+    for (const auto& call : plugin->Handler().calls)
+        if (call.kind == vst3host::ComponentHandler::Kind::Restart) {
+            ++restarts;
+            EXPECT_EQ(call.flags, vst3::kParamValuesChanged);
+        }
+    EXPECT_EQ(restarts, 1);
+
+    EXPECT_EQ(view->removed(), vst3::kResultOk);
+    view->setFrame(nullptr);
+    view->release();
+
+    // The next editor opens at the stored size.
+    view = plugin->Controller()->createView(vst3::kViewTypeEditor);
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->getSize(&size), vst3::kResultTrue);
+    EXPECT_EQ(size.getWidth(), 644);
+    view->release();
 }
 
 TEST_F(OrvatWindow, FiftyOpenCloseCyclesAtEachScaleLeaveNothingBehind) {
