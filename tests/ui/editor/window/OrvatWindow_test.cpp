@@ -95,6 +95,14 @@ void AsUser(TestRunLoop& loop, const std::function<void(XUser&)>& act) {
     loop.RunFor(150);
 }
 
+// The process's open file descriptors.
+int OpenDescriptors() {
+    int n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++n;
+    return n;
+}
+
 bool Near(uint32_t rgb, uint32_t expected, int tolerance) {
     for (int shift : {0, 8, 16}) {
         const int a = static_cast<int>((rgb >> shift) & 0xFF);
@@ -494,7 +502,11 @@ TEST_F(OrvatWindow, FiftyOpenCloseCyclesAtEachScaleLeaveNothingBehind) {
         AudioThread audio(*plugin);
         TestRunLoop loop;
         TestFrame frame(loop);
+        int descriptors = -1;
         for (int cycle = 0; cycle < 50; ++cycle) {
+            // After the first cycle (which may open what stays for the process:
+            // fonts, the drawing libraries' own files) the count holds.
+            if (cycle == 1) descriptors = OpenDescriptors();
             vst3::IPlugView* view = plugin->Controller()->createView(vst3::kViewTypeEditor);
             ASSERT_NE(view, nullptr);
             view->setFrame(&frame);
@@ -506,6 +518,7 @@ TEST_F(OrvatWindow, FiftyOpenCloseCyclesAtEachScaleLeaveNothingBehind) {
             ASSERT_EQ(loop.Timers(), 0) << percent << " " << cycle;
             ASSERT_EQ(loop.Handlers(), 0) << percent << " " << cycle;
         }
+        EXPECT_EQ(OpenDescriptors(), descriptors) << percent;
     }
     EXPECT_EQ(parent.Children(), 0u) << "a window was left behind";
 }
