@@ -272,6 +272,17 @@ TEST_F(Commands, SavingPresetsAsksBeforeReplacingAndReportsFailures) {
     P().ClearLog();
     Choose(presets, {"Show Folder"});
     EXPECT_TRUE(Logged("reveal " + Shown(folder) + " 0"));
+
+    // A name beyond ASCII is saved, listed and loaded back.
+    const std::string umlaut = "\xc3\x9c"
+                               "berdrive";
+    plugin->mFx.params[VuskFx::kDrive].SetValue(27.f);
+    P().QueueFileChoice(folder + umlaut + ".orvat");
+    Choose(presets, {"Save Preset"});
+    plugin->mFx.params[VuskFx::kDrive].SetValue(1.f);
+    Choose(presets, {umlaut});
+    EXPECT_EQ(Value(VuskFx::kDrive), 27.f);
+    EXPECT_EQ(plugin->mPresetName, umlaut);
 }
 
 TEST_F(Commands, AReadOnlyPresetsFolderReportsTheSave) {
