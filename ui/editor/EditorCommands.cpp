@@ -14,7 +14,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <system_error>
 
 using iplug::igraphics::EFileAction;
 using iplug::igraphics::EMsgBoxType;

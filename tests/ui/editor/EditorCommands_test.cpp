@@ -272,6 +272,17 @@ TEST_F(Commands, SavingPresetsAsksBeforeReplacingAndReportsFailures) {
     P().ClearLog();
     Choose(presets, {"Show Folder"});
     EXPECT_TRUE(Logged("reveal " + Shown(folder) + " 0"));
+
+    // A name beyond ASCII is saved, listed and loaded back.
+    const std::string umlaut = "\xc3\x9c"
+                               "berdrive";
+    plugin->mFx.params[VuskFx::kDrive].SetValue(27.f);
+    P().QueueFileChoice(folder + umlaut + ".orvat");
+    Choose(presets, {"Save Preset"});
+    plugin->mFx.params[VuskFx::kDrive].SetValue(1.f);
+    Choose(presets, {umlaut});
+    EXPECT_EQ(Value(VuskFx::kDrive), 27.f);
+    EXPECT_EQ(plugin->mPresetName, umlaut);
 }
 
 TEST_F(Commands, AReadOnlyPresetsFolderReportsTheSave) {
@@ -304,6 +315,9 @@ TEST_F(Commands, ChoosingPresetsAppliesWhatLoadsAndNothingElse) {
         {"Header", "X" + good.substr(1), false},
         {"Version", wrongVersion, false},
         {"Short", good.substr(0, 14), false},
+        // Header and version pass: what is missing reads as 0, as for the
+        // shorter chunks of older versions, so it is applied.
+        {"Truncated", good.substr(0, 100), true},
     };
     for (const Case& c : cases) Put(folder + c.name + ".orvat", c.bytes);
     fs::create_directories(folder + "x.orvat");
@@ -437,6 +451,37 @@ TEST_F(Commands, MissingFoldersShowTheCommandsOnly) {
     Choose(Speakers(), {"Show Folder"});
     EXPECT_TRUE(Logged("reveal " + Shown(GetSpeakersFolder()) + " 0"));
     EXPECT_TRUE(fs::is_directory(GetSpeakersFolder()));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Commands, FiveThousandPresetsInFiftyFoldersAreListedAndLoad) {
+    const std::string folder = GetPresetsFolder();
+    const std::string preset = PresetWithDrive(10.f);
+    // Numbered from 1000 so that the names sort as the numbers do.
+    for (int f = 10; f < 60; ++f)
+        for (int i = 0; i < 100; ++i)
+            tmp.Put("data/Brellin42/Orvat Presets/Bank " + std::to_string(f) + "/Preset " +
+                        std::to_string(f * 100 + i) + ".orvat",
+                    preset);
+    Put(folder + "Bank 59/Preset 5999.orvat", PresetWithDrive(49.f));
+    Open();
+    DirDropDown* presets = gui->mPresetMenu;
+    Choose(presets, {"Bank 59", "Preset 5999"});
+    EXPECT_EQ(Value(VuskFx::kDrive), 49.f);
+    const auto& menu = P().LastMenu();
+    ASSERT_EQ(menu.size(), 3u + 50u + 5000u);
+    EXPECT_EQ(menu[3], "Bank 10/");
+    EXPECT_EQ(menu.back(), "  Preset 5999");
+    EXPECT_EQ(presets->mFiles.size(), 5000u);
+    // From the last file the next arrow wraps to the first, the previous comes back.
+    Step(presets, +1);
+    EXPECT_EQ(plugin->mPresetName, "Preset 1000");
+    EXPECT_EQ(Value(VuskFx::kDrive), 10.f);
+    Step(presets, -1);
+    EXPECT_EQ(plugin->mPresetName, "Preset 5999");
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -490,6 +491,64 @@ TEST_F(OrvatWindow, SettingsAndPresetCommandsThroughTheWindow) {
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(view->getSize(&size), vst3::kResultTrue);
     EXPECT_EQ(size.getWidth(), 644);
+    view->release();
+}
+
+TEST_F(OrvatWindow, TheLastOfFiveThousandPresetsIsReachedByKeysAndLoads) {
+    // 50 banks of 100: the banks' menu about fits the screen, each bank's
+    // menu is twice as tall as the screen.
+    std::string preset;
+    {
+        MakePlugin(100);
+        std::vector<uint8_t> state;
+        ASSERT_TRUE(plugin->GetState(state));
+        preset.assign(state.begin(), state.end() - 4); // without the host's bypass flag
+        plugin.reset();
+    }
+    for (int f = 10; f < 60; ++f)
+        for (int i = 0; i < 100; ++i)
+            tmp.Put("data/Brellin42/Orvat Presets/Bank " + std::to_string(f) + "/Preset " +
+                        std::to_string(f * 100 + i) + ".orvat",
+                    preset);
+    // The last one alone has Drive at 40 dB (the state's float at byte 45).
+    const float drive = 40.f;
+    std::memcpy(&preset[45], &drive, 4);
+    tmp.Put("data/Brellin42/Orvat Presets/Bank 59/Preset 5999.orvat", preset);
+    DisplayLock lock(display);
+    HostParentWindow parent(1400, 1000);
+    ASSERT_TRUE(parent.Ok());
+    MakePlugin(100);
+    TestRunLoop loop;
+    TestFrame frame(loop);
+    vst3::IPlugView* view = plugin->Controller()->createView(vst3::kViewTypeEditor);
+    ASSERT_NE(view, nullptr);
+    view->setFrame(&frame);
+    ASSERT_EQ(view->attached(parent.Handle(), "X11EmbedWindowID"), vst3::kResultOk);
+    loop.RunFor(400);
+    plugin->Handler().calls.clear();
+    AsUser(loop, [&](XUser& u) {
+        XUser::Sleep(450);
+        u.MoveTo(322, 18);
+        XUser::Sleep(100);
+        u.Click(322, 18);
+        ASSERT_EQ(u.WaitForPopups(1).size(), 1u);
+        for (const char* key : {"End", "Right"}) u.Key(key);
+        const auto menus = u.WaitForPopups(2);
+        ASSERT_EQ(menus.size(), 2u);
+        for (const Geometry& m : menus) EXPECT_LE(m.h, 1200);
+        for (const char* key : {"Next", "Next", "End", "Return"}) u.Key(key);
+        XUser::Sleep(100);
+        EXPECT_EQ(u.CountPopups(), 0u);
+    });
+    int restarts = 0;
+    for (const auto& call : plugin->Handler().calls)
+        restarts += call.kind == vst3host::ComponentHandler::Kind::Restart ? 1 : 0;
+    EXPECT_EQ(restarts, 1);
+    const vst3::ParamID driveId = IdOf(*plugin, "Amp Drive");
+    EXPECT_NEAR(plugin->Controller()->getParamNormalized(driveId),
+                plugin->ToNormalized(driveId, 40.0), 1e-6);
+    EXPECT_EQ(view->removed(), vst3::kResultOk);
+    view->setFrame(nullptr);
     view->release();
 }
 
