@@ -32,6 +32,7 @@ install_npm_deps() {
     if ! command -v npm >/dev/null; then
         local sudo=""
         [ "$(id -u)" -ne 0 ] && sudo=sudo
+        $sudo apt-get update
         DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends npm
     fi
     local dir=cmake/pffft

@@ -3,7 +3,7 @@
 # pointer and the keyboard).
 set -euo pipefail
 cmake -S . -B build-window-ci -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVAT_SANITIZE=ON -DORVAT_WERROR=ON -DORVAT_BUILD_BENCH=OFF
-cmake --build build-window-ci -j "$(nproc)" --target orvat_platform_window_tests
+cmake --build build-window-ci -j "$(nproc)" --target orvat_platform_window_tests orvat_editor_window_tests
 
 # A display number nobody uses.
 n=91
@@ -17,5 +17,7 @@ for _ in $(seq 100); do
 done
 [ -e "/tmp/.X11-unix/X$n" ] || { echo "Xvfb did not start" >&2; cat build-window-ci/xvfb.log >&2; exit 1; }
 
-ORVAT_TEST_DISPLAY=":$n" ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-window-ci/tests/platform/window --output-on-failure -j 1
+for dir in tests/platform/window tests/ui/editor/window; do
+    ORVAT_TEST_DISPLAY=":$n" ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+        ctest --test-dir "build-window-ci/$dir" --output-on-failure -j 1
+done

@@ -1,6 +1,7 @@
 #include "core/dsp/AmpStage.h"
 
 #include "core/dsp/DspMath.h"
+#include "core/dsp/LanePow.h"
 #include "core/dsp/ParamIndex.h"
 #include "core/dsp/SimdLanes.h"
 #include "core/dsp/SimdPath.h"
@@ -301,24 +302,22 @@ ORVAT_ALWAYS_INLINE void ShapeInLanesBody(AmpState* const* states, float* const*
 
     // The recurrences up to the shaper's input and kernel half-width.
     struct Front {
-        F4 in, p, u, ou, h;
+        F4 in, p, u, ou, h, envSlow;
         F4 dcOut, smoothing, outGain, amount; // the glided values the sample's back part reads
     };
-    auto front = [&](int i) ORVAT_ALWAYS_INLINE_LAMBDA {
-        Front f;
+    // The envelopes; p holds the dynamics' base until the power replaces it.
+    auto envelope = [&](int i, Front& f) ORVAT_ALWAYS_INLINE_LAMBDA {
         f.in = Pair(x0[i], x1[i]);
         const F4 ax = Abs(f.in);
         envFast += (ax - envFast) * Select(ax > envFast, c100, c10);
         envFast = Max(0.5f * ax, envFast);
         envSlow += (envFast - envSlow) * c100;
-
-        f.p = Splat4(1.0f);
-        if constexpr (kWithDynamics) {
-            const F4 base = 4.0f * envFast + 1e-9f;
-            f.p = Pair(std::pow(base[0], dyn[0]), std::pow(base[1], dyn[1]));
-        }
+        f.envSlow = envSlow;
+        f.p = 4.0f * envFast + 1e-9f;
+    };
+    auto frontRest = [&](Front& f) ORVAT_ALWAYS_INLINE_LAMBDA {
         f.u = f.p * drive * f.in;
-        const F4 o = f.p * dynBias * envSlow * drive + bias;
+        const F4 o = f.p * dynBias * f.envSlow * drive + bias;
 
         const F4 du = f.u - prevU;
         prevU = f.u;
@@ -330,6 +329,12 @@ ORVAT_ALWAYS_INLINE void ShapeInLanesBody(AmpState* const* states, float* const*
         f.smoothing = smoothing;
         f.outGain = outGain;
         f.amount = amount;
+    };
+    auto front = [&](int i) ORVAT_ALWAYS_INLINE_LAMBDA {
+        Front f;
+        envelope(i, f);
+        f.p = kWithDynamics ? PowBothLanes(f.p, dyn) : Splat4(1.0f);
+        frontRest(f);
         return f;
     };
     // From the shaper's output y on: smoothing, soft limit, gain and amount.
@@ -388,14 +393,41 @@ ORVAT_ALWAYS_INLINE void ShapeInLanesBody(AmpState* const* states, float* const*
         F4 y[kRun];
         for (int start = 0; start < n; start += kRun) {
             const int m = std::min(kRun, n - start);
-            for (int i = 0; i < m; ++i) {
-                if constexpr (kGlide) {
-                    glide();
-                    shapeIn[i][0] = hardness;
-                    shapeIn[i][1] = fold2;
-                    shapeIn[i][2] = rectify;
+            if constexpr (kWithDynamics && !kGlide) {
+                // Settled: the powers of the run four lanes at a time too.
+                for (int i = 0; i < m; ++i) envelope(start + i, f[i]);
+                for (int i = 0; i < m; i += perGroup) {
+                    F4 base;
+                    for (int j = 0; j < 4; ++j) {
+                        const int at = std::min(i + (oneChannel ? j : j / 2), m - 1);
+                        base[j] = f[at].p[oneChannel ? 0 : j % 2];
+                    }
+                    F4 p;
+                    if constexpr (kWide) {
+                        p = PowFourLanes(base, dyn);
+                    } else {
+                        const F4 lo = PowBothLanes(base, dyn);
+                        const F4 hi = PowBothLanes(F4{base[2], base[3], base[2], base[3]}, dyn);
+                        p = F4{lo[0], lo[1], hi[0], hi[1]};
+                    }
+                    if (oneChannel) {
+                        for (int j = 0; j < 4 && i + j < m; ++j) f[i + j].p = Splat4(p[j]);
+                    } else {
+                        f[i].p = Pair(p[0], p[1]);
+                        if (i + 1 < m) f[i + 1].p = Pair(p[2], p[3]);
+                    }
                 }
-                f[i] = front(start + i);
+                for (int i = 0; i < m; ++i) frontRest(f[i]);
+            } else {
+                for (int i = 0; i < m; ++i) {
+                    if constexpr (kGlide) {
+                        glide();
+                        shapeIn[i][0] = hardness;
+                        shapeIn[i][1] = fold2;
+                        shapeIn[i][2] = rectify;
+                    }
+                    f[i] = front(start + i);
+                }
             }
             for (int i = 0; i < m; i += perGroup) {
                 // A short last group repeats its last sample in the spare lanes.
@@ -535,12 +567,19 @@ void BlockAmpDc(AmpState* const* states, float* const* x, int nChannels, int n, 
         states[1]->dcBlock = dc1;
         return;
     }
-    for (int i = 0; i < n; ++i) {
-        amount += (g - amount) * k.glide;
-        for (int c = 0; c < nChannels; ++c) {
-            const float y = x[c][i] - states[c]->dcBlock * amount;
-            states[c]->dcBlock += y * k.c10;
-            x[c][i] = y;
-        }
+    if (nChannels != 1) {
+        for (int i = 0; i < n; ++i) amount += (g - amount) * k.glide;
+        return;
     }
+    // One channel, with locals for the same reason.
+    float a = amount, dc = states[0]->dcBlock;
+    float* x0 = x[0];
+    for (int i = 0; i < n; ++i) {
+        a += (g - a) * k.glide;
+        const float y = x0[i] - dc * a;
+        dc += y * k.c10;
+        x0[i] = y;
+    }
+    amount = a;
+    states[0]->dcBlock = dc;
 }

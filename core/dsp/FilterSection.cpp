@@ -264,6 +264,109 @@ template <int kCount> void RunWavefront(FilterSection* const* sections, float* x
     RunWavefrontSse2<kCount>(sections, x, n);
 }
 
+// kCount sections (up to 8) of two channels one after another, their
+// coefficients settled, as a wavefront: vector j holds sections 2j and 2j + 1
+// (lanes 0, 1 and 2, 3: channel 0, channel 1), and at step t section s runs
+// on sample t − s, fed by section s − 1's output of the step before. Each lane
+// computes exactly what RunChainInLanesBody computes for its section and
+// channel; every lane is in use (a spare one past the last section has zero
+// coefficients and feeds nothing).
+template <int kCount>
+ORVAT_ALWAYS_INLINE void RunStereoWavefrontBody(FilterSection* const* sections, float* x0,
+                                                float* x1, int n) noexcept {
+    static_assert(kCount >= 2 && kCount <= FilterSection::kMaxChain, "two sections per vector");
+    constexpr int kVectors = (kCount + 1) / 2;
+    float kl[kVectors][6][4] = {}, sl[kVectors][4] = {}, vl[kVectors][4] = {};
+    for (int s = 0; s < kCount; ++s) {
+        const FilterSection& f = *sections[s];
+        float d[6];
+        RampIncrements(f, n, d);
+        for (int c = 0; c < 2; ++c) {
+            const int lane = 2 * (s % 2) + c;
+            // The one addition of the zero increments that Run makes (the sign of a zero).
+            for (int j = 0; j < 6; ++j) kl[s / 2][j][lane] = f.coef[j] + d[j];
+            sl[s / 2][lane] = f.state[c][0];
+            vl[s / 2][lane] = f.state[c][1];
+        }
+    }
+    F4 k[kVectors][6], st[kVectors], vb[kVectors], y[kVectors];
+    for (int v = 0; v < kVectors; ++v) {
+        for (int j = 0; j < 6; ++j) k[v][j] = LoadUnaligned4(kl[v][j]);
+        st[v] = LoadUnaligned4(sl[v]);
+        vb[v] = LoadUnaligned4(vl[v]);
+        y[v] = Splat4(0.0f);
+    }
+    constexpr int kLastVector = (kCount - 1) / 2, kLastLane = 2 * ((kCount - 1) % 2);
+    auto step = [&](int t, bool edge) ORVAT_ALWAYS_INLINE_LAMBDA {
+        const F4 fresh = t < n ? F4{x0[t], x1[t], x0[t], x1[t]} : Splat4(0.0f);
+        F4 out[kVectors];
+        for (int v = 0; v < kVectors; ++v) {
+            // Lanes 0, 1 from the section before (the last vector's high half,
+            // or the input), lanes 2, 3 from this vector's low half.
+            const F4 in = __builtin_shuffle(v == 0 ? fresh : y[v - 1], y[v], I4{2, 3, 4, 5});
+            const F4 stWas = st[v], vbWas = vb[v];
+            const F4 v0 = vb[v];
+            const F4 u = k[v][1] * v0 + (in - st[v]);
+            st[v] += k[v][0] * u;
+            vb[v] = u;
+            out[v] = k[v][3] * st[v] + k[v][4] * u + k[v][5] * v0;
+            if (edge) {
+                I4 active;
+                for (int lane = 0; lane < 4; ++lane) {
+                    const int s = 2 * v + lane / 2;
+                    active[lane] = (s < kCount && t - s >= 0 && t - s < n) ? -1 : 0;
+                }
+                st[v] = Select(active, st[v], stWas);
+                vb[v] = Select(active, vb[v], vbWas);
+            }
+        }
+        for (int v = 0; v < kVectors; ++v) y[v] = out[v];
+        if (t >= kCount - 1) {
+            x0[t - (kCount - 1)] = y[kLastVector][kLastLane];
+            x1[t - (kCount - 1)] = y[kLastVector][kLastLane + 1];
+        }
+    };
+    const int end = n + kCount - 1;
+    int t = 0;
+    for (; t < std::min(kCount - 1, end); ++t) step(t, true);
+    for (; t < n; ++t) step(t, false);
+    for (; t < end; ++t) step(t, true);
+    for (int s = 0; s < kCount; ++s) {
+        FilterSection& f = *sections[s];
+        for (int c = 0; c < 2; ++c) {
+            const int lane = 2 * (s % 2) + c;
+            if (c == 0)
+                for (int j = 0; j < 6; ++j) f.coef[j] = k[s / 2][j][lane];
+            f.state[c][0] = st[s / 2][lane];
+            f.state[c][1] = vb[s / 2][lane];
+        }
+    }
+}
+
+template <int kCount>
+void RunStereoWavefrontSse2(FilterSection* const* sections, float* x0, float* x1, int n) noexcept {
+    RunStereoWavefrontBody<kCount>(sections, x0, x1, n);
+}
+
+#ifdef ORVAT_SIMD_AVX2
+template <int kCount>
+ORVAT_TARGET_AVX2 void RunStereoWavefrontAvx2(FilterSection* const* sections, float* x0, float* x1,
+                                              int n) noexcept {
+    RunStereoWavefrontBody<kCount>(sections, x0, x1, n);
+}
+#endif
+
+template <int kCount>
+void RunStereoWavefront(FilterSection* const* sections, float* x0, float* x1, int n) noexcept {
+#ifdef ORVAT_SIMD_AVX2
+    if (ActiveSimdPath() == SimdPath::kAvx2) {
+        RunStereoWavefrontAvx2<kCount>(sections, x0, x1, n);
+        return;
+    }
+#endif
+    RunStereoWavefrontSse2<kCount>(sections, x0, x1, n);
+}
+
 // Coefficients that stay where they are for the whole call.
 bool Settled(const FilterSection& s, int n) noexcept {
     float d[6];
@@ -370,6 +473,19 @@ void FilterSection::ProcessChain(FilterSection* const* sections, int count, floa
     }
     if (nChannels < 2 || level || n < 1 || count > kMaxChain) {
         for (int s = 0; s < count; ++s) sections[s]->Process(buf, nChannels, n);
+        return;
+    }
+    // Long settled chains run two sections to a vector in a wavefront, every
+    // lane in use. It carries each step's outputs into the next step, so for
+    // fewer sections the chain below, whose sections of one sample need not
+    // wait on each other's last step, is the faster.
+    bool settled = count >= 7;
+    for (int s = 0; s < count && settled; ++s) settled = Settled(*sections[s], n);
+    if (settled) {
+        if (count == 7)
+            RunStereoWavefront<7>(sections, buf[0], buf[1], n);
+        else
+            RunStereoWavefront<8>(sections, buf[0], buf[1], n);
         return;
     }
     switch (count) {

@@ -66,7 +66,16 @@ ORVAT_ALWAYS_INLINE D4 ToDouble4(F4 x) noexcept {
 ORVAT_ALWAYS_INLINE F4 ToFloat4(D4 x) noexcept {
     return __builtin_convertvector(x, F4);
 }
+// r · 2^k where t + 1.5·2^52 = bits holds the integer k in its low bits.
+ORVAT_ALWAYS_INLINE D4 ScaleByPow2(D4 r, D4 t) noexcept {
+    const L4 k = reinterpret_cast<L4>(t) - INT64_C(0x4338000000000000);
+    return r * reinterpret_cast<D4>((k + 1023) << 52);
+}
 #pragma GCC diagnostic pop
+ORVAT_ALWAYS_INLINE D2 ScaleByPow2(D2 r, D2 t) noexcept {
+    const L2 k = reinterpret_cast<L2>(t) - INT64_C(0x4338000000000000);
+    return r * reinterpret_cast<D2>((k + 1023) << 52);
+}
 inline I4 TruncateToInt(F4 a) noexcept {
     return __builtin_convertvector(a, I4);
 }
@@ -75,6 +84,14 @@ inline F4 ToFloat(I4 a) noexcept {
 }
 inline I4 AddAndMask(I4 a, int32_t add, int32_t mask) noexcept {
     return (a + add) & mask;
+}
+// x (positive, normal) as m · 2^e with √½ ≤ m < √2, lane by lane.
+ORVAT_ALWAYS_INLINE void SplitExponent(F4 x, F4& m, F4& e) noexcept {
+    const I4 bits = reinterpret_cast<I4>(x);
+    m = reinterpret_cast<F4>((bits & 0x7fffff) | 0x3f800000);
+    const I4 big = m > 1.41421356f;
+    m = Select(big, m * 0.5f, m);
+    e = ToFloat(((bits >> 23) - 127) - big);
 }
 
 #else
@@ -155,6 +172,31 @@ inline F4 ToFloat4(D4 x) noexcept {
     for (int i = 0; i < 4; ++i) r.v[i] = static_cast<float>(x.v[i]);
     return r;
 }
+template <typename D> inline D ScaleByPow2(D r, D t) noexcept {
+    for (size_t i = 0; i < sizeof(r.v) / sizeof(r.v[0]); ++i) {
+        int64_t k;
+        std::memcpy(&k, &t.v[i], sizeof k);
+        const int64_t bits = (k - INT64_C(0x4338000000000000) + 1023) * (INT64_C(1) << 52);
+        double scale;
+        std::memcpy(&scale, &bits, sizeof scale);
+        r.v[i] *= scale;
+    }
+    return r;
+}
+inline void SplitExponent(F4 x, F4& m, F4& e) noexcept {
+    for (int i = 0; i < 4; ++i) {
+        uint32_t bits;
+        std::memcpy(&bits, &x.v[i], sizeof bits);
+        const uint32_t mb = (bits & 0x7fffffu) | 0x3f800000u;
+        std::memcpy(&m.v[i], &mb, sizeof mb);
+        int32_t ei = static_cast<int32_t>(bits >> 23) - 127;
+        if (m.v[i] > 1.41421356f) {
+            m.v[i] *= 0.5f;
+            ++ei;
+        }
+        e.v[i] = static_cast<float>(ei);
+    }
+}
 
 inline F4 Select(I4 mask, F4 a, F4 b) noexcept {
     for (int i = 0; i < 4; ++i) a.v[i] = mask.v[i] ? a.v[i] : b.v[i];
@@ -216,8 +258,10 @@ ORVAT_ALWAYS_INLINE void Transpose4(F4& a, F4& b, F4& c, F4& d) noexcept {
 
 // Lanes moved up by one (lane 3 drops out) with v in lane 0.
 ORVAT_ALWAYS_INLINE F4 ShiftUpInto(F4 a, float v) noexcept {
-#if defined(__GNUC__) || defined(__clang__)
+#if defined(__clang__) // clang has no __builtin_shuffle
     return __builtin_shufflevector(a, F4{v, v, v, v}, 4, 0, 1, 2);
+#elif defined(__GNUC__)
+    return __builtin_shuffle(a, F4{v, v, v, v}, I4{4, 0, 1, 2});
 #else
     return F4{v, a[0], a[1], a[2]};
 #endif

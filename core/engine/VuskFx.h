@@ -139,7 +139,8 @@ private:
     int mInitChannels = 0;
     // Inputs of the last per-call designs: equal inputs give equal designs,
     // so an unchanged call skips them.
-    static constexpr int kDesignInputs = 16; // cut corners, peaks, slopes; speaker; switch; rate
+    static constexpr int kDesignInputs =
+        17; // cut corners, peaks, slopes, rate; speaker, switch, rate
     float mDesignedFor[kDesignInputs] = {};
     bool mDesignsValid = false;
 

@@ -108,16 +108,28 @@ void VuskFx::DesignPerCall(const float* P) noexcept {
     mTargets[0][kSmoothing] = smoothingCoef;
     mTargets[1][kSmoothing] = smoothingCoef;
 
-    // The cut and speaker designs depend on these values alone.
+    // The cut designs depend on the first seven of these values alone, the
+    // speaker designs on the rest and the rate: each is redone only when its
+    // own inputs moved.
     float inputs[kDesignInputs];
     int k = 0;
     for (int i = kLowCutoff; i <= kHighSlope; ++i) inputs[k++] = P[i];
+    inputs[k++] = sampleRate;
+    constexpr int kCutInputs = kHighSlope - kLowCutoff + 2;
     for (int i = kSize; i <= kSpeakerAmount; ++i) inputs[k++] = P[i];
     inputs[k++] = P[kSpeakerOn];
     inputs[k++] = sampleRate;
-    if (!jump && mDesignsValid && std::memcmp(inputs, mDesignedFor, sizeof inputs) == 0) return;
+    auto same = [&](int from, int to) {
+        return std::memcmp(inputs + from, mDesignedFor + from, sizeof(float) * (to - from)) == 0;
+    };
+    const bool redo = jump || !mDesignsValid;
+    const bool cuts = redo || !same(0, kCutInputs);
+    const bool speaker = redo || !same(kCutInputs, kDesignInputs);
     std::memcpy(mDesignedFor, inputs, sizeof inputs);
     mDesignsValid = true;
+    if (speaker)
+        DesignSpeakerSections(ch0.speakerLow, ch0.speakerHigh, ch0.speakerMid, P, sampleRate, jump);
+    if (!cuts) return;
 
     // Cut filters. Corners that cross meet at their geometric mean.
     const float fade = std::min(P[kLowCutoff] / 10.0f, 1.0f);
@@ -134,8 +146,6 @@ void VuskFx::DesignPerCall(const float* P) noexcept {
     const float fc = std::sqrt(fl * fh);
     const float g = CascadeGainAt(ch0.lowCut, ordL, fc) * CascadeGainAt(ch0.highCut, ordH, fc);
     ch0.lowCut.sections[0].ScaleGain(std::pow(g, g < 1.0f ? -0.45f : -0.25f), jump);
-
-    DesignSpeakerSections(ch0.speakerLow, ch0.speakerHigh, ch0.speakerMid, P, sampleRate, jump);
 }
 
 void VuskFx::ProcessBlock(float** in, float** out, int nChannels, int nFrames) noexcept {

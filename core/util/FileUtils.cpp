@@ -1,13 +1,13 @@
 #include "core/util/FileUtils.h"
 
 #include "platform/file/FileIO.h"
+#include "platform/file/ModulePath.h"
 #include "platform/file/PlatformPath.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <unordered_set>
 
 namespace {
 
@@ -15,37 +15,8 @@ char AsciiUpper(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// The folders that a recursive scan is inside, from its start folder down. A
-// folder met again on that path (a link back up the tree) would make the walk
-// repeat itself at every level, so it is not entered; one identity query per
-// folder keeps a deep tree as cheap as a flat one.
-class ScanPath {
-public:
-    // Enters the folder unless it is already on the path or cannot be identified.
-    bool Enter(const std::string& folder) {
-        FileIdentity id;
-        if (!GetFileIdentity(folder.c_str(), &id)) return false;
-        if (!mInside.insert(id).second) return false;
-        mPath.push_back(id);
-        return true;
-    }
-    void Leave() {
-        mInside.erase(mPath.back());
-        mPath.pop_back();
-    }
-
-private:
-    struct Hash {
-        size_t operator()(const FileIdentity& id) const {
-            return std::hash<uint64_t>()(id.index * 0x9E3779B97F4A7C15ull ^ id.device);
-        }
-    };
-    std::unordered_set<FileIdentity, Hash> mInside;
-    std::vector<FileIdentity> mPath;
-};
-
 void ScanLevel(const std::string& dir, std::vector<std::string>& out, const DirScanOptions& options,
-               const std::string& prefix, ScanPath& path) {
+               const std::string& prefix, FolderWalkGuard& path) {
     if (!path.Enter(dir + prefix)) return;
     WDL_DirScan scan;
     for (int more = scan.First((dir + prefix).c_str()); more == 0; more = scan.Next()) {
@@ -78,6 +49,27 @@ bool LeadsBackUp(const std::string& dir, const std::string& child) {
 bool FileExists(std::string path) {
     WDL_FileRead file(path.c_str());
     return file.IsOpen();
+}
+
+PathKind GetPathKind(std::string path) {
+    std::error_code error;
+    std::filesystem::path system;
+    try {
+        system = platform::ToSystemPath(path);
+    } catch (const std::exception&) {
+        return PathKind::Missing; // not UTF-8: no such file can exist
+    }
+    const std::filesystem::file_status status = std::filesystem::status(system, error);
+    if (status.type() == std::filesystem::file_type::not_found ||
+        status.type() == std::filesystem::file_type::none)
+        return PathKind::Missing;
+    if (status.type() == std::filesystem::file_type::regular) return PathKind::File;
+    if (status.type() == std::filesystem::file_type::directory) return PathKind::Folder;
+    return PathKind::Other;
+}
+
+std::string GetModuleFilePath() {
+    return platform::ThisModuleFile();
 }
 
 std::vector<char> ReadFileBytes(const char* path) {
@@ -145,8 +137,26 @@ std::vector<std::string> ScanDirectoryRecursive(std::string dir, DirScanOptions 
 
 void ScanDirectoryLevel(std::string dir, std::vector<std::string>& out, DirScanOptions options,
                         std::string prefix) {
-    ScanPath path;
+    FolderWalkGuard path;
     ScanLevel(dir, out, options, prefix, path);
+}
+
+size_t FolderWalkGuard::Hash::operator()(const FileIdentity& id) const {
+    return std::hash<uint64_t>()(id.index * 0x9E3779B97F4A7C15ull ^ id.device);
+}
+
+bool FolderWalkGuard::Enter(const std::string& folder) {
+    FileIdentity id;
+    if (!GetFileIdentity(folder.c_str(), &id)) return false;
+    if (!mInside.insert(id).second) return false;
+    mPath.push_back(id);
+    return true;
+}
+
+void FolderWalkGuard::Leave() {
+    if (mPath.empty()) return;
+    mInside.erase(mPath.back());
+    mPath.pop_back();
 }
 
 bool DirEntryLessNoCase(const DirEntry& a, const DirEntry& b) {

@@ -6,7 +6,10 @@
 // kMaxWholeFileBytes: presets, designs, themes and settings are small, and a
 // larger file is refused before anything of it is read.
 
+#include "platform/file/FileIO.h"
+
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include <cstdint>
@@ -35,6 +38,12 @@ struct DirEntry {
 
 // Whether the path names a regular file that can be opened for reading.
 bool FileExists(std::string path);
+// What a path names (links followed).
+enum class PathKind { Missing, File, Folder, Other };
+PathKind GetPathKind(std::string path);
+// The UTF-8 path of the loaded module (the plug-in inside its bundle, or the
+// program); empty when the system does not say.
+std::string GetModuleFilePath();
 // The whole file; empty when it cannot be opened, is no regular file or is
 // larger than kMaxWholeFileBytes.
 std::vector<char> ReadFileBytes(const char* path);
@@ -56,6 +65,27 @@ void CreateParentDirectories(std::string path);
 // back up the tree, which would make a walk that follows it multiply at every
 // level. Also true when dir + child cannot be resolved (it cannot be walked).
 bool LeadsBackUp(const std::string& dir, const std::string& child);
+
+// The folders that a recursive walk is inside, from its start folder down, by
+// their (device, inode) identities. A walk enters a folder only when Enter
+// says so and leaves it with Leave: a folder already on the path (a link back
+// up the tree) is refused, in one identity query whatever the depth, where
+// LeadsBackUp resolves every folder on the way.
+class FolderWalkGuard {
+public:
+    // False (and nothing entered) when the folder is already on the path or
+    // cannot be identified (it cannot be walked either).
+    bool Enter(const std::string& folder);
+    // Leaves the folder entered last.
+    void Leave();
+
+private:
+    struct Hash {
+        size_t operator()(const FileIdentity& id) const;
+    };
+    std::unordered_set<FileIdentity, Hash> mInside;
+    std::vector<FileIdentity> mPath;
+};
 
 // One level of `dir`, regular files and folders (other entries, named pipes
 // say, are left out); empty when it cannot be scanned.

@@ -108,6 +108,10 @@ inline bool Finite(const IRECT& r) {
 // Radii beyond this (in editor units) draw nothing: Cairo splits an arc into
 // segments by its size on screen, so a radius of 1e30 takes forever.
 constexpr double kMaxArcRadius = 1e6;
+// Stroke widths are limited to this (in editor units): wider strokes look the
+// same on any window, and Cairo's fixed-point rasteriser overflows on much
+// wider ones (nothing drawn, or a crash inside pixman).
+constexpr float kMaxStrokeWidth = 1e5f;
 
 // Cairo operator for a blend.
 cairo_operator_t ToCairoOperator(const IBlend* blend);

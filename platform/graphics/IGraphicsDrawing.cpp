@@ -588,7 +588,7 @@ void IGraphics::PathStroke(const IPattern& pattern, float thickness, const IStro
     }
     SetSourcePattern(cr, pattern, BlendWeight(blend));
     cairo_set_operator(cr, ToCairoOperator(blend));
-    cairo_set_line_width(cr, std::max(thickness, 0.f));
+    cairo_set_line_width(cr, std::clamp(thickness, 0.f, kMaxStrokeWidth));
     cairo_set_line_cap(cr, ToCairo(options.mCapOption));
     cairo_set_line_join(cr, ToCairo(options.mJoinOption));
     cairo_set_miter_limit(cr, options.mMiterLimit);

@@ -2,6 +2,9 @@
 
 #include "platform/graphics/IPopupMenu.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace iplug::igraphics {
 
 namespace {
@@ -51,6 +54,10 @@ void ScriptedPresenter::QueueMessageBoxResult(EMsgBoxResult result) {
     mMessageResults.push_back(result);
 }
 
+void ScriptedPresenter::QueueReplaceAnswer(bool replace) {
+    mReplaceAnswers.push_back(replace);
+}
+
 IPopupChoice ScriptedPresenter::ShowPopupMenu(IPopupMenu& menu, const IRECT&) {
     mLog.push_back("menu");
     mLastMenu.clear();
@@ -79,10 +86,20 @@ std::string ScriptedPresenter::PromptForFile(EFileAction action, const std::stri
                                              const std::string& startDir, const std::string& ext) {
     mLog.push_back(std::string("file ") + (action == EFileAction::Save ? "save " : "open ") + ext +
                    " " + startDir);
-    if (mFileChoices.empty()) return {};
-    std::string path = std::move(mFileChoices.front());
-    mFileChoices.pop_front();
-    return path;
+    while (!mFileChoices.empty()) {
+        std::string path = std::move(mFileChoices.front());
+        mFileChoices.pop_front();
+        std::error_code error;
+        const std::filesystem::path system(std::u8string(path.begin(), path.end()));
+        if (action != EFileAction::Save || path.empty() || !std::filesystem::exists(system, error))
+            return path;
+        // Saving over an existing file is asked first, as the real prompt does.
+        mLog.push_back("confirm " + path);
+        const bool replace = !mReplaceAnswers.empty() && mReplaceAnswers.front();
+        if (!mReplaceAnswers.empty()) mReplaceAnswers.pop_front();
+        if (replace) return path;
+    }
+    return {};
 }
 
 EMsgBoxResult ScriptedPresenter::ShowMessageBox(const std::string& text, const std::string& caption,

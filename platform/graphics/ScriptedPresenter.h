@@ -20,9 +20,14 @@ public:
     // The next file prompt returns this path ("" cancels).
     void QueueFileChoice(std::string path);
     void QueueMessageBoxResult(EMsgBoxResult result);
+    // The answer to the next "replace the existing file?" question of a save
+    // prompt (unscripted: no). No goes back to the name: the next queued file
+    // choice is taken, and without one the prompt is cancelled.
+    void QueueReplaceAnswer(bool replace);
 
     // One line per request: "menu", "textentry <initial>", "removetextentry",
-    // "file save <ext> <dir>", "message <caption>: <text>", "url <url>",
+    // "file save <ext> <dir>", "confirm <path>" (a save choice that exists),
+    // "message <caption>: <text>", "url <url>",
     // "reveal <path> <0|1>", "cursor hide=<0|1> lock=<0|1>", "resize <w>x<h>".
     const std::vector<std::string>& Log() const { return mLog; }
     void ClearLog() { mLog.clear(); }
@@ -54,6 +59,7 @@ private:
     std::deque<std::vector<std::string>> mMenuChoices; // empty vector = cancel
     std::deque<std::string> mFileChoices;
     std::deque<EMsgBoxResult> mMessageResults;
+    std::deque<bool> mReplaceAnswers;
     std::vector<std::string> mLog;
     std::vector<std::string> mLastMenu;
     bool mTextEntryOpen = false;

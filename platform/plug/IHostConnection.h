@@ -10,6 +10,9 @@ public:
     virtual void BeginEdit(int paramIdx) = 0;
     virtual void PerformEdit(int paramIdx, double normalizedValue) = 0;
     virtual void EndEdit(int paramIdx) = 0;
+    // [ui thread] The plug-in changed many parameter values at once (a preset
+    // load): the host reads them all again. A host that cannot be told ignores it.
+    virtual void ParamValuesChanged() {}
 
 protected:
     ~IHostConnection() = default;

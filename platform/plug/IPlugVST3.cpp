@@ -111,6 +111,10 @@ void IPlugVST3::EndInformHostOfParamChangeFromUI(int paramIdx) {
     if (GetParam(paramIdx) != nullptr && mHost != nullptr) mHost->EndEdit(paramIdx);
 }
 
+void IPlugVST3::InformHostOfParamValuesChanged() {
+    if (mHost != nullptr) mHost->ParamValuesChanged();
+}
+
 // ---- Services -------------------------------------------------------------------
 
 IParam* IPlugVST3::GetParam(int paramIdx) {

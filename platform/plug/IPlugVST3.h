@@ -93,6 +93,10 @@ public:
     void SendParameterValueFromUI(int paramIdx, double normalizedValue) override;
     void BeginInformHostOfParamChangeFromUI(int paramIdx) override;
     void EndInformHostOfParamChangeFromUI(int paramIdx) override;
+    // [ui thread] Tells the host that the values of many parameters changed
+    // without gestures (a preset applied from the editor), so that its
+    // automation and generic views read them again. Nothing without a host.
+    void InformHostOfParamValuesChanged();
 
     // ---- Services for the plug-in --------------------------------------------
 

@@ -523,4 +523,8 @@ void PlugComponent::EndEdit(int paramIdx) {
     if (mHandler != nullptr) mHandler->endEdit(static_cast<ParamID>(paramIdx));
 }
 
+void PlugComponent::ParamValuesChanged() {
+    if (mHandler != nullptr) mHandler->restartComponent(kParamValuesChanged);
+}
+
 } // namespace vst3

@@ -152,6 +152,7 @@ private:
     void BeginEdit(int paramIdx) override;
     void PerformEdit(int paramIdx, double normalizedValue) override;
     void EndEdit(int paramIdx) override;
+    void ParamValuesChanged() override;
 
     int32 AudioBusCount(BusDirection dir) const;
     iplug::IParam* ParamOf(ParamID id) const;

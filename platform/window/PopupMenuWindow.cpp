@@ -345,6 +345,33 @@ private:
         EnsureVisible(l, i);
     }
 
+    // Hovers the first item that can be hovered from `target` on in direction
+    // dir (or, with none there, back the other way), without wrapping.
+    void HoverNear(int target, int dir) {
+        Level& l = *mLevels.back();
+        const int n = l.menu->NItems();
+        if (n == 0) return;
+        const auto hoverable = [&](int i) {
+            const IPopupMenu::Item* it = l.menu->GetItem(i);
+            return it && (Choosable(it) || it->GetSubmenu());
+        };
+        target = std::clamp(target, 0, n - 1);
+        int found = -1;
+        for (int i = target; i >= 0 && i < n && found < 0; i += dir)
+            if (hoverable(i)) found = i;
+        for (int i = target; i >= 0 && i < n && found < 0; i -= dir)
+            if (hoverable(i)) found = i;
+        if (found < 0) return;
+        SetHover(static_cast<int>(mLevels.size()) - 1, found);
+        EnsureVisible(l, found);
+    }
+
+    // Items in one screenful of the deepest level, at least one.
+    int PageItems() const {
+        const Level& l = *mLevels.back();
+        return std::max(1, static_cast<int>(l.h / mScale / kItemH) - 1);
+    }
+
     void OnKey(const KeyInput& k) {
         using K = KeyInput::Key;
         const int deepest = static_cast<int>(mLevels.size()) - 1;
@@ -364,6 +391,18 @@ private:
             break;
         case K::Up:
             MoveHover(-1);
+            break;
+        case K::Home:
+            HoverNear(0, 1);
+            break;
+        case K::End:
+            HoverNear(l.menu->NItems() - 1, -1);
+            break;
+        case K::PageDown:
+            HoverNear(std::max(l.hover, 0) + PageItems(), 1);
+            break;
+        case K::PageUp:
+            HoverNear(l.hover < 0 ? 0 : l.hover - PageItems(), -1);
             break;
         case K::Right:
             if (l.hover >= 0 && l.menu->GetItem(l.hover)->GetSubmenu())

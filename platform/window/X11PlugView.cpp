@@ -545,23 +545,23 @@ vst3::tresult X11PlugView::runIdle() {
 }
 
 vst3::tresult X11PlugView::mouseDown(float x, float y) {
-    if (!mOffscreen) return vst3::kResultFalse;
-    const float s = mGraphics->GetDrawScale();
-    mOffscreenX = x * s;
-    mOffscreenY = y * s;
-    Enter();
-    mGraphics->OnMouseDown(mOffscreenX, mOffscreenY, IMouseMod(true));
-    Leave();
-    return vst3::kResultOk;
+    return OffscreenButton(x, y, true);
 }
 
 vst3::tresult X11PlugView::mouseUp(float x, float y) {
+    return OffscreenButton(x, y, false);
+}
+
+vst3::tresult X11PlugView::OffscreenButton(float x, float y, bool down) {
     if (!mOffscreen) return vst3::kResultFalse;
     const float s = mGraphics->GetDrawScale();
     mOffscreenX = x * s;
     mOffscreenY = y * s;
     Enter();
-    mGraphics->OnMouseUp(mOffscreenX, mOffscreenY, IMouseMod(true));
+    if (down)
+        mGraphics->OnMouseDown(mOffscreenX, mOffscreenY, IMouseMod(true));
+    else
+        mGraphics->OnMouseUp(mOffscreenX, mOffscreenY, IMouseMod(true));
     Leave();
     return vst3::kResultOk;
 }

@@ -91,6 +91,7 @@ private:
     ~X11PlugView();
 
     bool EnsureGraphics();
+    vst3::tresult OffscreenButton(float x, float y, bool down);
     void OnDisplayTick();
     void OnIdleTick();
     void OnConnectionReadable();

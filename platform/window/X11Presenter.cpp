@@ -1,5 +1,6 @@
 #include "platform/window/X11Presenter.h"
 
+#include "platform/file/PlatformPath.h"
 #include "platform/graphics/IGraphics.h"
 #include "platform/window/DesktopLauncher.h"
 #include "platform/window/DialogWindow.h"
@@ -9,6 +10,8 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace platform::window {
 
@@ -144,6 +147,16 @@ std::string X11Presenter::PromptForFile(EFileAction action, const std::string& f
         }
         std::string dir = startDir;
         if (!dir.empty() && dir.back() != '/' && dir.back() != '\\') dir += '/';
+        // An existing file is replaced only when the user says so; No goes
+        // back to the name.
+        std::error_code error;
+        if (std::filesystem::exists(platform::ToSystemPath(dir + name), error) &&
+            ShowMessageBox("Replace " + name + "?", "Replace File", EMsgBoxType::YesNo) !=
+                EMsgBoxResult::Yes) {
+            spec.text = where;
+            spec.fieldText = r.fieldText;
+            continue;
+        }
         return dir + name;
     }
 }
@@ -152,8 +165,13 @@ std::string SaveFileName(const std::string& typed, const std::string& ext, std::
     problem.clear();
     std::string name = Trim(typed);
     if (name.empty()) return "";
-    if (name.find_first_of("/\\") != std::string::npos || name == "." || name == "..") {
+    if (name.find_first_of("/\\") != std::string::npos) {
         problem = "A file name cannot contain / or \\.";
+        return "";
+    }
+    // Folder listings skip dot names: such a file would never be seen again.
+    if (name[0] == '.') {
+        problem = "A file name cannot begin with \".\".";
         return "";
     }
     if (!ext.empty() && !EndsWithNoCase(name, "." + ext)) name += "." + ext;

@@ -364,12 +364,23 @@ int VuskPlugin::UnserializeState(const IByteChunk& chunk, int startPos) {
     return end;
 }
 
-bool VuskPlugin::LoadPreset(std::string path) {
+bool VuskPlugin::LoadPreset(std::string path, bool* applied) {
+    if (applied != nullptr) *applied = false;
     const std::vector<char> bytes = ReadFileBytes(path.c_str());
     if (bytes.empty()) return false;
     IByteChunk chunk;
     chunk.PutBytes(bytes.data(), static_cast<int>(bytes.size()));
+    // A refused file changes nothing: the old settings play on, so the old
+    // name and modified mark stay with them.
+    const std::string oldName = mPresetName;
+    const int32_t oldChanges = mPresetChangeCount;
     const int end = UnserializeState(chunk, 0);
+    if (end <= 0) {
+        mPresetName = oldName;
+        mPresetChangeCount = oldChanges;
+        return false;
+    }
+    if (applied != nullptr) *applied = true;
     mPresetName = PresetNameOf(path);
     mPresetChangeCount = 0;
     return end == chunk.Size();

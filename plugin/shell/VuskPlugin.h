@@ -96,7 +96,10 @@ public:
     void ResetDsp(float sampleRate);
 
     // [ui thread] Presets: true when the file was read, accepted and wholly used.
-    bool LoadPreset(std::string path);
+    // `applied` (when given) tells whether its settings were taken, wholly or
+    // with bytes left over. A refused file leaves everything, the preset name
+    // and its modified mark included, as it was.
+    bool LoadPreset(std::string path, bool* applied = nullptr);
     // [ui thread] True when the file was written.
     bool SavePreset(std::string path);
 

@@ -51,9 +51,12 @@ void VuskGUI::RefreshUI() {
 
     RefreshMap();
 
-    // 3, 4. The preset and design selectors.
+    // 3, 4. The preset and design selectors. A preset name that a host
+    // restore emptied shows the selector's initial text again.
     if (!mPlugin->mPresetName.empty())
         ShowDesignName(*mPresetMenu, mPlugin->mPresetName, mPlugin->mPresetChangeCount > 0);
+    else if (mPresetMenu->mCurrentName != "Preset")
+        ShowDesignName(*mPresetMenu, "Preset", false);
     for (int i = 0; i < 4; ++i) {
         DirDropDown* menu = mSectionPresetMenus[static_cast<size_t>(i)];
         if (menu && !mPlugin->mDevicePresetNames[i].empty())

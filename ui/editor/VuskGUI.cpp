@@ -136,6 +136,12 @@ void VuskGUI::Build() {
                     if (menu && mPage >= 0) mPlugin->mDevicePresetNames[mPage] = menu->mChosenText;
                     mMapSelectionChanged = true;
                 };
+            } else if (settings) {
+                action = [this](IControl* c) { SettingsMenuAction(c); };
+            } else if (s.role == Role::PresetMenu) {
+                action = [this](IControl* c) { PresetMenuAction(c); };
+            } else if (s.role == Role::DesignMenu) {
+                action = [this, i](IControl* c) { DesignMenuAction(i, c); };
             }
             auto* menu = new DirDropDown(s.rect, s.key, action,
                                          settings ? DirDropDown::None : DirDropDown::Sides);
@@ -143,6 +149,7 @@ void VuskGUI::Build() {
             if (settings) {
                 menu->SetDirectory(GetDataFolder(), ".txt");
                 menu->mPathFilter = "Theme/";
+                menu->mMenuBuilder = [this](DirDropDown* m) { BuildSettingsMenu(m); };
                 mSettingsMenu = menu;
             } else if (s.role == Role::PresetMenu) {
                 menu->SetDirectory(GetPresetsFolder(), ".orvat");

@@ -68,6 +68,21 @@ public:
     // theme when it is missing, empty, unreadable or leaves the folder).
     void SetTheme(std::string fileName);
 
+    // ---- Commands of the drop-downs (EditorCommands.cpp) -------------------------
+    // The settings menu's entries, set before every opening: the manual, the
+    // product information, the theme folder and the five window sizes, the
+    // current one marked " (current)".
+    void BuildSettingsMenu(DirDropDown* menu);
+    // Actions of the settings menu, the preset selector and the design
+    // selector of section 1 or 2; control is the drop-down.
+    void SettingsMenuAction(IControl* control);
+    void PresetMenuAction(IControl* control);
+    void DesignMenuAction(int section, IControl* control);
+    // Completions of the save prompts: a failed save is reported by name and
+    // reason and changes nothing.
+    void SavePresetTo(const std::string& path);
+    void SaveDesignTo(int section, const std::string& path);
+
     // ---- Per frame --------------------------------------------------------------
     void RefreshUI();
     // PluginEditor: highlights the editor's own knobs of the host parameter.

@@ -56,12 +56,12 @@ void DirDropDown::SetCurrentName(std::string name) {
 }
 
 int DirDropDown::ScanDirectory(IPopupMenu* menu, const std::string& subpath) {
+    // A link back to a folder the walk is inside would never end.
+    if (!mWalk.Enter(mFolder + subpath)) return 0;
     int added = 0;
     for (const DirEntry& e : ListDirectory(mFolder + subpath)) {
         const std::string relative = subpath + e.name;
         if (e.isDir) {
-            // A link back to a folder the walk is inside would never end.
-            if (LeadsBackUp(mFolder, relative + "/")) continue;
             if (!menu) {
                 added += ScanDirectory(nullptr, relative + "/");
                 continue;
@@ -82,6 +82,7 @@ int DirDropDown::ScanDirectory(IPopupMenu* menu, const std::string& subpath) {
         ++added;
     }
     if (menu) menu->RemoveEmptySubmenus();
+    mWalk.Leave();
     return added;
 }
 
@@ -126,6 +127,8 @@ void DirDropDown::OnMenuChoice(IPopupMenu* menu) {
     if (!item) return;
     const int tag = item->GetTag();
     const bool isFile = tag >= 0 && tag < static_cast<int>(mFiles.size());
+    KeepShownName();
+    mRefusedEntry.clear();
     if (isFile) {
         mCurrentName = mFiles[tag];
         mSelectedPath = mFiles[tag] + mExtension;
@@ -156,9 +159,16 @@ void DirDropDown::StepSelection(int step) {
     const int n = static_cast<int>(mFiles.size());
     if (mFiles.size() != oldCount) mSelectedIndex = -1;
 
-    if (mSelectedIndex >= 0 && mSelectedIndex < n &&
-        !IsEntryFor(mFiles[mSelectedIndex], mCurrentName))
+    int refused = -1;
+    for (int i = 0; i < n && refused < 0 && !mRefusedEntry.empty(); ++i)
+        if (mFiles[i] == mRefusedEntry) refused = i;
+    mRefusedEntry.clear();
+    if (refused >= 0) {
+        mSelectedIndex = refused;
+    } else if (mSelectedIndex >= 0 && mSelectedIndex < n &&
+               !IsEntryFor(mFiles[mSelectedIndex], mCurrentName)) {
         mSelectedIndex = -1;
+    }
     if ((mSelectedIndex < 0 || mSelectedIndex >= n) && !mCurrentName.empty()) {
         mSelectedIndex = -1;
         for (int i = 0; i < n && mSelectedIndex < 0; ++i)
@@ -175,11 +185,25 @@ void DirDropDown::StepSelection(int step) {
     mSelectedIndex += step;
     if (mSelectedIndex < 0 || mSelectedIndex >= n) mSelectedIndex = step < 1 ? n - 1 : 0;
     const std::string& entry = mFiles[mSelectedIndex];
+    KeepShownName();
     mSelectedPath = entry + mExtension;
     mChosenText = entry;
     mCurrentName = entry;
     mModified = false;
     SetDirty(true);
+}
+
+void DirDropDown::KeepShownName() {
+    mNameBefore = mCurrentName;
+    mModifiedBefore = mModified;
+}
+
+void DirDropDown::NoteRefused() {
+    if (mSelectedIndex >= 0 && mSelectedIndex < static_cast<int>(mFiles.size()))
+        mRefusedEntry = mFiles[static_cast<size_t>(mSelectedIndex)];
+    mCurrentName = mNameBefore;
+    mModified = mModifiedBefore;
+    SetDirty(false);
 }
 
 void DirDropDown::OnMouseDown(float x, float y, const IMouseMod&) {

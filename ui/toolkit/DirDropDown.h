@@ -11,6 +11,7 @@
 // [ui thread] only; the menu is modal, so the choice and the action run
 // before OnMouseDown returns.
 
+#include "core/util/FileUtils.h"
 #include "platform/graphics/IPopupMenu.h"
 #include "ui/toolkit/Widget.h"
 
@@ -35,6 +36,10 @@ public:
     void SetCurrentName(std::string name);
     // -1 previous, +1 next file, wrapping; nothing on an empty listing.
     void StepSelection(int step);
+    // The action could not use the file just chosen or stepped to: the name
+    // and mark shown before come back, and the next step starts from that
+    // file, so that the arrows get past it.
+    void NoteRefused();
 
     void OnAttached() override;
     void OnMouseDown(float x, float y, const IMouseMod& mod) override;
@@ -72,9 +77,17 @@ private:
     // returns how many files it added.
     int ScanDirectory(iplug::igraphics::IPopupMenu* menu, const std::string& subpath);
     void OpenMenu();
+    // The folders the listing is inside: a link back up the tree is not followed.
+    FolderWalkGuard mWalk;
     void OnMenuChoice(iplug::igraphics::IPopupMenu* menu);
     // Whether a listed entry is the file `name`: equal, or ending in "/" + name.
     static bool IsEntryFor(const std::string& entry, const std::string& name);
 
+    // Remembers what is shown before a choice or step changes it.
+    void KeepShownName();
+
     ISVG mArrowLeft, mArrowRight;
+    std::string mNameBefore;
+    bool mModifiedBefore = false;
+    std::string mRefusedEntry; // listed entry the next step starts from
 };

@@ -194,6 +194,13 @@ void NodeCanvas::BuildRelief(IGraphics& g) {
     mImage.Upload(g, pixels.data());
 }
 
+IRECT NodeCanvas::GetOpaqueRECT() const {
+    if (!mImage.Valid()) return IRECT();
+    const IVec2 p0 = PixelOf(IVec2(0.f, 0.f)), p1 = PixelOf(IVec2(1.f, 1.f));
+    const IRECT square = IRECT(p0.x + 1.f, p0.y + 1.f, p1.x - 1.f, p1.y - 1.f).GetNormalized();
+    return square.Intersect(mRECT);
+}
+
 void NodeCanvas::Draw(IGraphics& g) {
     const StyleOwner& theme = ThemeOf(g);
     const std::string& key = mStyleKey;

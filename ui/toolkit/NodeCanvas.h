@@ -50,6 +50,10 @@ public:
     void OnMouseDrag(float x, float y, float dX, float dY, const IMouseMod& mod) override;
     void OnMouseOut() override;
     void Draw(IGraphics& g) override;
+    // The relief square within the bounds, once its picture exists (it is
+    // opaque throughout), less one unit where its stretched edges blend: the
+    // controls under a map page need not draw.
+    IRECT GetOpaqueRECT() const override;
 
     // The pixel of a map point and the map point of a pixel.
     IVec2 PixelOf(IVec2 mapPoint) const;

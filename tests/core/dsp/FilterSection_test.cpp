@@ -181,47 +181,49 @@ TEST(FilterSectionProcessing, MonoAndStereoAgreeOnChannelZero) {
 // channels, calls shorter than the chain (the sections run side by side in
 // the processing).
 TEST(FilterSectionProcessing, ChainsMatchTheirSectionsInTurn) {
-    for (int channels : {1, 2})
-        for (int count = 1; count <= FilterSection::kMaxChain; ++count)
-            for (int block : {1, 2, 3, 50}) {
-                FilterSection chain[FilterSection::kMaxChain];
-                for (int s = 0; s < count; ++s) {
-                    chain[s] = FreshSection();
-                    chain[s].DesignPeak(0.01f * static_cast<float>(s + 1), 3.0f, 2.0f, 1.2f, 0,
-                                        true);
-                    // The fifth section still gliding toward a new design, the others settled.
-                    if (s == 4) chain[s].DesignRolloff(0.05f, 0.8f, 2, 1, false);
-                    // A zero coefficient of either sign settles the same way.
-                    if (s == 1) chain[s].coef[5] = chain[s].target[5] = -0.0f;
+    for (bool gliding : {false, true})
+        for (int channels : {1, 2})
+            for (int count = 1; count <= FilterSection::kMaxChain; ++count)
+                for (int block : {1, 2, 3, 50}) {
+                    FilterSection chain[FilterSection::kMaxChain];
+                    for (int s = 0; s < count; ++s) {
+                        chain[s] = FreshSection();
+                        chain[s].DesignPeak(0.01f * static_cast<float>(s + 1), 3.0f, 2.0f, 1.2f, 0,
+                                            true);
+                        // All settled, or the fifth section still gliding toward a new design.
+                        if (gliding && s == 4) chain[s].DesignRolloff(0.05f, 0.8f, 2, 1, false);
+                        // A zero coefficient of either sign settles the same way.
+                        if (s == 1) chain[s].coef[5] = chain[s].target[5] = -0.0f;
+                    }
+                    FilterSection single[FilterSection::kMaxChain];
+                    FilterSection* sections[FilterSection::kMaxChain];
+                    for (int s = 0; s < count; ++s) {
+                        single[s] = chain[s];
+                        sections[s] = &chain[s];
+                    }
+                    std::vector<float> a[2], b[2];
+                    for (int c = 0; c < 2; ++c) {
+                        a[c].resize(200);
+                        for (size_t i = 0; i < a[c].size(); ++i)
+                            a[c][i] = std::sin(0.37f * static_cast<float>(i + 7 * c)) +
+                                      (i == 3 ? 1.0f : 0.0f);
+                        b[c] = a[c];
+                    }
+                    for (int pos = 0; pos < 200; pos += block) {
+                        const int n = std::min(block, 200 - pos);
+                        float* pa[2] = {a[0].data() + pos, a[1].data() + pos};
+                        float* pb[2] = {b[0].data() + pos, b[1].data() + pos};
+                        FilterSection::ProcessChain(sections, count, pa, channels, n);
+                        for (int s = 0; s < count; ++s) single[s].Process(pb, channels, n);
+                    }
+                    for (int c = 0; c < channels; ++c)
+                        for (size_t i = 0; i < a[c].size(); ++i)
+                            ASSERT_EQ(a[c][i], b[c][i])
+                                << channels << " channels, " << count << " sections, block "
+                                << block << ", " << i;
+                    for (int s = 0; s < count; ++s)
+                        for (int j = 0; j < 6; ++j) ASSERT_EQ(chain[s].coef[j], single[s].coef[j]);
                 }
-                FilterSection single[FilterSection::kMaxChain];
-                FilterSection* sections[FilterSection::kMaxChain];
-                for (int s = 0; s < count; ++s) {
-                    single[s] = chain[s];
-                    sections[s] = &chain[s];
-                }
-                std::vector<float> a[2], b[2];
-                for (int c = 0; c < 2; ++c) {
-                    a[c].resize(200);
-                    for (size_t i = 0; i < a[c].size(); ++i)
-                        a[c][i] = std::sin(0.37f * static_cast<float>(i + 7 * c)) +
-                                  (i == 3 ? 1.0f : 0.0f);
-                    b[c] = a[c];
-                }
-                for (int pos = 0; pos < 200; pos += block) {
-                    const int n = std::min(block, 200 - pos);
-                    float* pa[2] = {a[0].data() + pos, a[1].data() + pos};
-                    float* pb[2] = {b[0].data() + pos, b[1].data() + pos};
-                    FilterSection::ProcessChain(sections, count, pa, channels, n);
-                    for (int s = 0; s < count; ++s) single[s].Process(pb, channels, n);
-                }
-                for (int c = 0; c < channels; ++c)
-                    for (size_t i = 0; i < a[c].size(); ++i)
-                        ASSERT_EQ(a[c][i], b[c][i]) << channels << " channels, " << count
-                                                    << " sections, block " << block << ", " << i;
-                for (int s = 0; s < count; ++s)
-                    for (int j = 0; j < 6; ++j) ASSERT_EQ(chain[s].coef[j], single[s].coef[j]);
-            }
 }
 
 TEST(FilterSectionProcessing, CoefficientsGlideAndArriveWithinLongCalls) {

@@ -41,6 +41,12 @@ using P = VuskFx::EParam;
 const char* FixturePath() {
     return ORVAT_TEST_DATA_DIR "/engine/data/VuskFxGolden.bin";
 }
+// The renders before the dynamics' power moved from std::pow to the lanes'
+// power (within an ulp of it): kept to show that the change stays within the
+// chain's rounding floor.
+const char* FixtureBeforeLanePowPath() {
+    return ORVAT_TEST_DATA_DIR "/engine/data/VuskFxGoldenBeforeLanePow.bin";
+}
 
 struct Setting {
     int param;
@@ -184,8 +190,8 @@ std::vector<float> Render(const Case& c, int channels) {
     return summary;
 }
 
-bool ReadFixture(std::vector<float>& values) {
-    FILE* f = std::fopen(FixturePath(), "rb");
+bool ReadFixture(std::vector<float>& values, const char* path = FixturePath()) {
+    FILE* f = std::fopen(path, "rb");
     if (!f) return false;
     uint8_t b[4];
     while (std::fread(b, 1, 4, f) == 4) {
@@ -211,10 +217,10 @@ bool WriteFixture(const std::vector<float>& values) {
     return std::fclose(f) == 0;
 }
 
-TEST(VuskFxGolden, OutputMatchesTheStoredRenders) {
-    std::vector<float> current;
-    std::vector<std::string> labels; // where each case's summary starts
-    std::vector<size_t> starts;
+// Every case's summary, mono then stereo, one after another; labels[k] names
+// the one that starts at starts[k] (starts has one more entry: the end).
+void RenderAll(std::vector<float>& current, std::vector<std::string>& labels,
+               std::vector<size_t>& starts) {
     for (const Case& c : Cases())
         for (int channels : {1, 2}) {
             starts.push_back(current.size());
@@ -223,6 +229,13 @@ TEST(VuskFxGolden, OutputMatchesTheStoredRenders) {
             current.insert(current.end(), s.begin(), s.end());
         }
     starts.push_back(current.size());
+}
+
+TEST(VuskFxGolden, OutputMatchesTheStoredRenders) {
+    std::vector<float> current;
+    std::vector<std::string> labels;
+    std::vector<size_t> starts;
+    RenderAll(current, labels, starts);
 
     if (std::getenv("ORVAT_WRITE_GOLDEN")) {
         ASSERT_TRUE(WriteFixture(current)) << FixturePath();
@@ -264,6 +277,36 @@ TEST(VuskFxGolden, OutputMatchesTheStoredRenders) {
     RecordProperty("max_deviation", std::to_string(worstAll));
     std::printf("largest deviation from the stored renders: %.3g (%s loops)\n", worstAll,
                 ActiveSimdPath() == SimdPath::kAvx2 ? "AVX2" : "SSE2");
+}
+
+// A change that cannot be exact keeps the output within the chain's own
+// rounding floor (one float ulp at the input moves the output by some
+// -105 dB RMS of full scale): against the renders from before it, the
+// stored samples differ by at most -100 dB RMS and 1e-4 at most.
+TEST(VuskFxGolden, StaysWithinTheRoundingFloorOfTheRendersBeforeTheLanePower) {
+    std::vector<float> current;
+    std::vector<std::string> labels;
+    std::vector<size_t> starts;
+    RenderAll(current, labels, starts);
+    std::vector<float> before;
+    ASSERT_TRUE(ReadFixture(before, FixtureBeforeLanePowPath())) << FixtureBeforeLanePowPath();
+    ASSERT_EQ(before.size(), current.size());
+    constexpr size_t kPoints = kFrames / kStride; // samples, then as many energies, per channel
+    double sum = 0.0, worst = 0.0;
+    size_t count = 0;
+    for (size_t k = 0; k + 1 < starts.size(); ++k)
+        for (size_t ch = starts[k]; ch < starts[k + 1]; ch += 2 * kPoints)
+            for (size_t i = ch; i < ch + kPoints; ++i) {
+                const double d = static_cast<double>(current[i]) - before[i];
+                sum += d * d;
+                worst = std::max(worst, std::fabs(d));
+                ++count;
+            }
+    const double rmsDb = 10.0 * std::log10(std::max(sum / static_cast<double>(count), 1e-30));
+    std::printf("against the renders before the lane power: %.1f dB RMS, largest %.3g\n", rmsDb,
+                worst);
+    EXPECT_LE(rmsDb, -100.0);
+    EXPECT_LE(worst, 1e-4);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -306,6 +307,34 @@ TEST(VuskFxProcess, ChangedSettingsRedesignAfterAQuietStretch) {
     const float distance = std::fabs(s.target[1] - s.coef[1]);
     e.Run(in);
     EXPECT_LT(std::fabs(s.target[1] - s.coef[1]), distance);
+}
+
+// A change of a cut setting redoes the cut designs, of a speaker setting the
+// speaker designs; either way every design is the one a fresh engine makes.
+TEST(VuskFxProcess, EachDesignFollowsItsOwnSettings) {
+    const std::vector<std::vector<float>> in = {Noise(640, 4)};
+    Engine e(1);
+    e.Run(in);
+    for (auto [param, value] : {std::pair{P::kSize, 3.0f}, std::pair{P::kLowSlope, 30.0f},
+                                std::pair{P::kHighCutoff, 5000.0f}, std::pair{P::kMidGain, 9.0f}}) {
+        e.Set(param, value);
+        e.Run(in);
+        Engine fresh(1);
+        for (int i = 0; i < VuskFx::kNumParams; ++i) fresh.Set(i, e.Get(i));
+        fresh.Run(in);
+        const VuskFxChannel& a = e.fx->channels[0];
+        const VuskFxChannel& b = fresh.fx->channels[0];
+        auto same = [](const FilterSection& x, const FilterSection& y) {
+            return std::memcmp(x.target, y.target, sizeof x.target) == 0;
+        };
+        EXPECT_TRUE(same(a.speakerLow, b.speakerLow) && same(a.speakerMid, b.speakerMid) &&
+                    same(a.speakerHigh, b.speakerHigh))
+            << param;
+        for (int k = 0; k < kMaxCutSections; ++k)
+            EXPECT_TRUE(same(a.lowCut.sections[k], b.lowCut.sections[k]) &&
+                        same(a.highCut.sections[k], b.highCut.sections[k]))
+                << param << ", section " << k;
+    }
 }
 
 TEST(VuskFxProcess, CallsOutsideTheContractPassSafely) {

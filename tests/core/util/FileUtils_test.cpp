@@ -158,6 +158,17 @@ TEST(FileUtils, FilesAboveTheWholeFileLimitAreRefused) {
     EXPECT_TRUE(ReadFileToString(tmp.Sub("over.bin")).empty());
 }
 
+#ifdef _WIN32
+// Windows has its devices under reserved names in every folder.
+TEST(FileUtils, DevicesReadAsMissing) {
+    TempDir tmp;
+    for (const std::string& path : {std::string("NUL"), tmp.Sub("NUL")}) {
+        EXPECT_FALSE(FileExists(path)) << path;
+        EXPECT_TRUE(ReadFileBytes(path.c_str()).empty()) << path;
+    }
+}
+#endif
+
 #ifndef _WIN32
 TEST(FileUtils, NamedPipesReadAsMissingAndAreNotListedWithoutWaiting) {
     TempDir tmp;

@@ -393,6 +393,28 @@ TEST(Drawing, NonFiniteNumbersDrawNothingAndLeaveTheContextUsable) {
     }
 }
 
+// A finite but huge stroke width (a theme number of many digits) is as wide
+// as the drawing needs, not a width the rasteriser overflows on: the stroke
+// covers what it can reach and the next frame draws as usual.
+TEST(Drawing, HugeStrokeWidthsCoverTheirSurroundingsAndReturn) {
+    for (const float width : {1e8f, 3e38f}) {
+        OffscreenGraphics off(100, 50, 2.f);
+        off.Graphics().AttachControl(
+            new RecordingControl(IRECT(0, 0, 40, 40), [width](IGraphics& g, RecordingControl&) {
+                g.DrawRect(COLOR_RED, IRECT(10, 10, 30, 30), nullptr, width);
+                g.DrawLine(COLOR_RED, 0, 5, 40, 5, nullptr, width);
+                g.DrawCircle(COLOR_RED, 20, 20, 5, nullptr, width);
+            }));
+        off.Graphics().AttachControl(MakeFilled(IRECT(50, 0, 90, 40), COLOR_GREEN));
+        off.Frame();
+        EXPECT_EQ(off.Pixel(40, 40), COLOR_RED) << width;
+        EXPECT_EQ(off.Pixel(140, 40), COLOR_GREEN) << width;
+        off.Graphics().SetAllControlsDirty();
+        off.Frame();
+        EXPECT_EQ(off.Pixel(140, 40), COLOR_GREEN) << width;
+    }
+}
+
 TEST(Drawing, LinearGradientPadsBeyondItsEnds) {
     Canvas c([](IGraphics& g, RecordingControl&) {
         g.PathRect(IRECT(0, 0, 100, 100));

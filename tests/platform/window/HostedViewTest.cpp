@@ -18,8 +18,6 @@
 #include <cstring>
 #include <thread>
 
-#include <X11/Xlib.h>
-
 using namespace windowtest;
 
 namespace {
@@ -41,12 +39,8 @@ TEST(HostedView, TheModulesEditorOpensInAHostWindow) {
         GTEST_SKIP() << "ORVAT_TEST_DISPLAY names no X display";
     }
     DisplayLock lock(display);
-    Display* dpy = XOpenDisplay(nullptr);
-    ASSERT_NE(dpy, nullptr);
-    const Window parent =
-        XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1400, 1000, 0, 0, 0);
-    XMapWindow(dpy, parent);
-    XSync(dpy, False);
+    HostParentWindow parent(1400, 1000);
+    ASSERT_TRUE(parent.Ok());
 
     TestRunLoop loop;
     TestFrame frame(loop);
@@ -55,7 +49,7 @@ TEST(HostedView, TheModulesEditorOpensInAHostWindow) {
     vst3::ViewRect size{};
     ASSERT_EQ(view->getSize(&size), vst3::kResultTrue);
     ASSERT_GT(size.getWidth(), 0);
-    ASSERT_EQ(view->attached(reinterpret_cast<void*>(parent), "X11EmbedWindowID"), vst3::kResultOk);
+    ASSERT_EQ(view->attached(parent.Handle(), "X11EmbedWindowID"), vst3::kResultOk);
     loop.RunFor(300);
     {
         // Level starts at 1 of 0..2 on a square-law curve: the bar is filled to
@@ -95,13 +89,7 @@ TEST(HostedView, TheModulesEditorOpensInAHostWindow) {
     view->setFrame(nullptr);
     view->release();
     EXPECT_EQ(loop.Timers(), 0);
-    Window root = 0, p = 0, *children = nullptr;
-    unsigned n = 0;
-    XQueryTree(dpy, parent, &root, &p, &children, &n);
-    if (children) XFree(children);
-    EXPECT_EQ(n, 0u) << "a window was left behind";
-    XDestroyWindow(dpy, parent);
-    XCloseDisplay(dpy);
+    EXPECT_EQ(parent.Children(), 0u) << "a window was left behind";
 }
 
 } // namespace

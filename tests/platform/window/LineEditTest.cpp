@@ -109,6 +109,13 @@ TEST(SavePrompt, TypedNamesStayInTheFolderAndGetTheExtension) {
         {"a\\b", "", true},
         {"..", "", true},
         {".", "", true},
+        {".hidden", "", true},
+        {"a/b", "", true},
+        {"\xc3\x9c"
+         "berdrive",
+         "\xc3\x9c"
+         "berdrive.orvat",
+         false},
     };
     for (const Case& c : cases) {
         std::string problem;

@@ -3,6 +3,7 @@
 // on a thread of its own), with a small stand-in editor. Without $DISPLAY the
 // tests are skipped.
 
+#include "tests/support/TempDir.h"
 #include "tests/support/window/TestHost.h"
 #include "tests/support/window/XUser.h"
 
@@ -17,6 +18,8 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
+#include <string>
 #include <sys/file.h>
 #include <thread>
 #include <unistd.h>
@@ -52,6 +55,7 @@ struct Record {
     EMsgBoxResult boxResult = EMsgBoxResult::Cancel;
     int boxes = 0;
     std::string savePath = "<none>";
+    std::string saveDir = "/tmp/presets/";
 };
 
 class Fill final : public IControl {
@@ -110,13 +114,19 @@ private:
 
 class MenuBox final : public IControl {
 public:
-    MenuBox(const IRECT& r, Record& rec) : IControl(r), mRec(rec) {
+    // With longItems, a flat list "Item 0" … taller than the screen instead.
+    MenuBox(const IRECT& r, Record& rec, int longItems = 0) : IControl(r), mRec(rec) {
         auto fn = [this](IPopupMenu* m) {
             ++mRec.menuCalls;
             mRec.chosenMenu = m;
             mRec.chosen = m->GetChosenItem() ? m->GetChosenItem()->GetText() : "";
         };
         mMenu.SetFunction(fn);
+        if (longItems > 0) {
+            for (int i = 0; i < longItems; ++i)
+                mMenu.AddItem(("Item " + std::to_string(i)).c_str());
+            return;
+        }
         mMenu.AddItem("Alpha");
         mMenu.AddItem("Beta");
         auto* more = new IPopupMenu();
@@ -165,7 +175,7 @@ public:
                                         "Product Info", EMsgBoxType::OK);
             ++mRec.boxes;
         } else {
-            std::string file, dir = "/tmp/presets/";
+            std::string file, dir = mRec.saveDir;
             mRec.savePath = "";
             GetUI()->PromptForFile(
                 file, dir, EFileAction::Save, "orvat",
@@ -180,7 +190,9 @@ private:
 
 // Control rectangles (unscaled).
 const IRECT kClickR(10, 10, 90, 60), kDragR(110, 10, 190, 60), kMenuR(10, 80, 120, 110),
-    kEntryR(140, 80, 290, 110), kMessageR(10, 130, 90, 180), kSaveR(110, 130, 190, 180);
+    kEntryR(140, 80, 290, 110), kMessageR(10, 130, 90, 180), kSaveR(110, 130, 190, 180),
+    kLongMenuR(210, 130, 290, 180);
+constexpr int kLongMenuItems = 200; // 4400 pixels of items on a 1200-pixel screen
 
 class StandInEditor final : public platform::window::IEditorBinding {
 public:
@@ -199,6 +211,7 @@ public:
         g.AttachControl(new EntryBox(kEntryR, mRec));
         g.AttachControl(new ServiceBox(kMessageR, mRec, ServiceBox::kMessage));
         g.AttachControl(new ServiceBox(kSaveR, mRec, ServiceBox::kSave));
+        g.AttachControl(new MenuBox(kLongMenuR, mRec, kLongMenuItems));
     }
     void OnIdle() override { ++idles; }
     int idles = 0;
@@ -591,6 +604,67 @@ TEST_F(WindowTest, TextEntryPastesTheClipboard) {
     EXPECT_EQ(mRec.entryText, "3.25 ms") << "pasted over the selection, without the line break";
 }
 
+TEST_F(WindowTest, LongMenusScrollByWheelAndKeys) {
+    Open(1.f);
+    mLoop.RunFor(100);
+    const auto choose = [&](const std::function<void(XUser&, const Geometry&)>& act) {
+        AsUser([&](XUser& u) {
+            XUser::Sleep(450); // not a double click on the control
+            u.Click(RootX(250), RootY(155));
+            const auto menus = u.WaitForPopups(1);
+            ASSERT_EQ(menus.size(), 1u);
+            EXPECT_LE(menus[0].h, 1200) << "the menu fits the screen";
+            act(u, menus[0]);
+            XUser::Sleep(100);
+            EXPECT_EQ(u.CountPopups(), 0u);
+        });
+    };
+    // End reaches the last item, Home the first.
+    choose([](XUser& u, const Geometry&) {
+        u.Key("End");
+        u.Key("Return");
+    });
+    EXPECT_EQ(mRec.chosen, "Item 199");
+    choose([](XUser& u, const Geometry&) {
+        u.Key("End");
+        u.Key("Home");
+        u.Key("Return");
+    });
+    EXPECT_EQ(mRec.chosen, "Item 0");
+    // Page Down moves a screenful at a time, stopping at the last item;
+    // Page Up comes back the same way.
+    choose([](XUser& u, const Geometry&) {
+        u.Key("Down");
+        u.Key("Next");
+        u.Key("Return");
+    });
+    const int page = std::stoi(mRec.chosen.substr(5));
+    EXPECT_GT(page, 30);
+    EXPECT_LT(page, 60);
+    choose([](XUser& u, const Geometry&) {
+        for (int i = 0; i < 10; ++i) u.Key("Next");
+        u.Key("Return");
+    });
+    EXPECT_EQ(mRec.chosen, "Item 199");
+    choose([&](XUser& u, const Geometry&) {
+        u.Key("Down");
+        u.Key("Next");
+        u.Key("Prior");
+        u.Key("Return");
+    });
+    EXPECT_EQ(mRec.chosen, "Item 0");
+    // Ten wheel steps down show items further on under the pointer.
+    choose([](XUser& u, const Geometry& menu) {
+        u.MoveTo(menu.x + 20, ItemCentreY(menu, 0, 1.f));
+        for (int i = 0; i < 10; ++i) {
+            u.Click(menu.x + 20, ItemCentreY(menu, 0, 1.f), 5);
+            XUser::Sleep(20);
+        }
+        u.Click(menu.x + 20, ItemCentreY(menu, 0, 1.f));
+    });
+    EXPECT_EQ(mRec.chosen, "Item 30");
+}
+
 TEST_F(WindowTest, SavePromptReturnsTheNameInTheStartFolderWithTheExtension) {
     Open(1.f);
     mLoop.RunFor(100);
@@ -620,6 +694,50 @@ TEST_F(WindowTest, SavePromptReturnsTheNameInTheStartFolderWithTheExtension) {
         EXPECT_TRUE(u.WaitForNoTitled("Save"));
     });
     EXPECT_EQ(mRec.savePath, "");
+}
+
+TEST_F(WindowTest, SavePromptAsksBeforeReplacingAndRefusesHiddenNames) {
+    TempDir folder;
+    folder.Put("Old.orvat", "old");
+    mRec.saveDir = folder.Sub(""); // ends in "/"
+    Open(1.f);
+    mLoop.RunFor(100);
+    // A dot name would never be listed again: refused, the prompt stays.
+    AsUser([&](XUser& u) {
+        u.Click(RootX(150), RootY(155));
+        Geometry box;
+        ASSERT_TRUE(u.WaitForTitled("Save", box));
+        XUser::Sleep(100);
+        u.Type(".hidden");
+        u.Key("Return");
+        XUser::Sleep(150);
+        EXPECT_TRUE(u.WaitForTitled("Save", box, 500)) << "still asking";
+        u.Key("Escape");
+        EXPECT_TRUE(u.WaitForNoTitled("Save"));
+    });
+    EXPECT_EQ(mRec.savePath, "");
+    // An existing name: No goes back to the name, Yes takes it.
+    AsUser([&](XUser& u) {
+        u.Click(RootX(150), RootY(155));
+        Geometry box;
+        ASSERT_TRUE(u.WaitForTitled("Save", box));
+        XUser::Sleep(100);
+        u.Type("Old");
+        u.Key("Return");
+        ASSERT_TRUE(u.WaitForTitled("Replace File", box));
+        XUser::Sleep(100);
+        u.Grab(box.x, box.y, box.w, box.h).WritePNG(OutputDir() + "/replace-100.png");
+        u.Key("Escape"); // No
+        EXPECT_TRUE(u.WaitForNoTitled("Replace File"));
+        EXPECT_TRUE(u.WaitForTitled("Save", box, 500)) << "back at the name";
+        u.Key("Return");
+        ASSERT_TRUE(u.WaitForTitled("Replace File", box));
+        XUser::Sleep(100);
+        u.Key("Return"); // Yes
+        EXPECT_TRUE(u.WaitForNoTitled("Save"));
+    });
+    EXPECT_EQ(mRec.savePath, folder.Sub("Old.orvat"));
+    EXPECT_EQ(folder.Get("Old.orvat"), "old"); // the prompt itself writes nothing
 }
 
 TEST_F(WindowTest, FollowsScaleChangesWhateverTheHostAnswers) {

@@ -220,6 +220,19 @@ TEST_F(Plugin, PresetSaveAndLoad) {
     plugin->mPresetName = "keep";
     EXPECT_FALSE(plugin->LoadPreset(tmp.Sub("missing.orvat")));
     EXPECT_EQ(plugin->mPresetName, "keep");
+    // A refused file (wrong header) leaves the name and the modified mark.
+    plugin->mPresetChangeCount = 3;
+    tmp.Put("bad.orvat", "0123456789");
+    bool applied = true;
+    EXPECT_FALSE(plugin->LoadPreset(tmp.Sub("bad.orvat"), &applied));
+    EXPECT_FALSE(applied);
+    EXPECT_EQ(plugin->mPresetName, "keep");
+    EXPECT_EQ(plugin->mPresetChangeCount, 3);
+    EXPECT_FALSE(plugin->LoadPreset(tmp.Sub("long.orvat"), &applied));
+    EXPECT_TRUE(applied);
+    EXPECT_EQ(plugin->mPresetName, "long");
+    EXPECT_EQ(plugin->mPresetChangeCount, 0);
+    plugin->mPresetName = "keep";
     tmp.Put("blocker", "file");
     EXPECT_FALSE(plugin->SavePreset(tmp.Sub("blocker/x.orvat")));
     EXPECT_EQ(plugin->mPresetName, "keep");

@@ -31,6 +31,18 @@ template <typename F> void ForEachMappedChild(Display* dpy, F f) {
     }
     if (children) XFree(children);
 }
+
+// A connection of its own to the test display. The server may turn a
+// connection away for a moment after many in a row (the open/close cycles of
+// the window tests), so it is tried a few times.
+Display* OpenTestConnection() {
+    Display* display = nullptr;
+    for (int attempt = 0; attempt < 10 && !display; ++attempt) {
+        if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(20 << attempt / 3));
+        display = XOpenDisplay(nullptr);
+    }
+    return display;
+}
 } // namespace
 
 const char* UseTestDisplay() {
@@ -38,6 +50,30 @@ const char* UseTestDisplay() {
     if (!display || !*display) return nullptr;
     setenv("DISPLAY", display, 1);
     return display;
+}
+
+HostParentWindow::HostParentWindow(int width, int height) : mDisplay(OpenTestConnection()) {
+    if (!mDisplay) return;
+    mWindow =
+        XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0,
+                            static_cast<unsigned>(width), static_cast<unsigned>(height), 0, 0, 0);
+    XMapWindow(mDisplay, mWindow);
+    XSync(mDisplay, False);
+}
+
+HostParentWindow::~HostParentWindow() {
+    if (!mDisplay) return;
+    if (mWindow) XDestroyWindow(mDisplay, mWindow);
+    XCloseDisplay(mDisplay);
+}
+
+unsigned HostParentWindow::Children() const {
+    if (!mDisplay || !mWindow) return 0;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned n = 0;
+    XQueryTree(mDisplay, mWindow, &root, &parent, &children, &n);
+    if (children) XFree(children);
+    return n;
 }
 
 DisplayLock::DisplayLock(const char* display) {
@@ -64,13 +100,7 @@ bool Screenshot::WritePNG(const std::string& path) const {
     return ok;
 }
 
-XUser::XUser() {
-    // The server may turn a connection away for a moment after many in a row.
-    for (int attempt = 0; attempt < 10 && !mDisplay; ++attempt) {
-        if (attempt > 0) Sleep(20);
-        mDisplay = XOpenDisplay(nullptr);
-    }
-}
+XUser::XUser() : mDisplay(OpenTestConnection()) {}
 
 XUser::~XUser() {
     if (mDisplay) XCloseDisplay(mDisplay);

@@ -30,6 +30,25 @@ private:
     int mFd = -1;
 };
 
+// The host's window that a view is attached to: mapped at the top-left of the
+// screen on a connection of its own.
+class HostParentWindow {
+public:
+    HostParentWindow(int width, int height);
+    ~HostParentWindow();
+    HostParentWindow(const HostParentWindow&) = delete;
+    HostParentWindow& operator=(const HostParentWindow&) = delete;
+    bool Ok() const { return mWindow != 0; }
+    // For IPlugView::attached.
+    void* Handle() const { return reinterpret_cast<void*>(mWindow); }
+    // Windows the views left inside it.
+    unsigned Children() const;
+
+private:
+    _XDisplay* mDisplay = nullptr;
+    unsigned long mWindow = 0;
+};
+
 struct Geometry {
     int x = 0, y = 0, w = 0, h = 0; // root coordinates
 };

@@ -29,10 +29,11 @@ struct Result {
     std::string stderrText;
 };
 
-// Runs orvat-render with `args` (already quoted for the shell) in `dir`.
-Result Render(const TempDir& dir, const std::string& args) {
-    const std::string cmd = "cd '" + dir.path().string() + "' && '" ORVAT_RENDER_EXE "' " + args +
-                            " > out.txt 2> err.txt";
+// Runs orvat-render with `args` (already quoted for the shell) in `dir`,
+// after the shell commands `before` (limits, say).
+Result Render(const TempDir& dir, const std::string& args, const std::string& before = "") {
+    const std::string cmd = "cd '" + dir.path().string() + "' && " + before +
+                            "'" ORVAT_RENDER_EXE "' " + args + " > out.txt 2> err.txt";
     const int status = std::system(cmd.c_str());
     Result r;
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -314,6 +315,25 @@ TEST(RenderCommand, NonFiniteInputSamplesAreSilenceWithOneWarning) {
     Audio out;
     ASSERT_TRUE(ReadAudio(dir.Sub("out.wav"), &out));
     for (float v : out.samples) ASSERT_TRUE(std::isfinite(v));
+}
+
+TEST(RenderCommand, AWriteThatTheSystemRefusesNamesTheCause) {
+    // A file size limit of 1 KiB (with its signal ignored): every encoder's
+    // writes fail with EFBIG, which some of them do not name themselves.
+    // (The Ogg encoder's failed open leaks inside libogg, which a leak-checking
+    // build would report on exit: not ours to mend, so not checked here.)
+    for (const char* out : {"x.wav", "x.flac", "x.ogg"}) {
+        TempDir dir;
+        WriteSine(dir.Sub("good.wav"), 2, 48000, 48000, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+        const Result r = Render(dir, std::string("good.wav ") + out,
+                                "ulimit -f 1; trap '' XFSZ; ASAN_OPTIONS=detect_leaks=0 ");
+        EXPECT_NE(r.exitCode, 0) << out;
+        EXPECT_EQ(Lines(r.stderrText), 1) << out << ": " << r.stderrText;
+        EXPECT_NE(r.stderrText.find("File too large"), std::string::npos)
+            << out << ": " << r.stderrText;
+        EXPECT_EQ(r.stderrText.find("No error"), std::string::npos) << out << ": " << r.stderrText;
+        ExpectNoAudioLeft(dir, "good.wav");
+    }
 }
 
 TEST(RenderCommand, AFailedRunKeepsAnOlderOutputIntact) {

@@ -4,6 +4,7 @@
 #include "tests/ui/editor/EditorFixture.h"
 
 #include "platform/graphics/IContainerBase.h"
+#include "resources/HelpTexts.h"
 #include "ui/editor/EditorLayout.h"
 #include "ui/editor/EditorNames.h"
 #include "ui/editor/analyser/ScopeWidget.h"
@@ -198,6 +199,22 @@ TEST_F(EditorLayoutTest, WhatThePlacesHold) {
     // Card heights of the selected sections.
     EXPECT_EQ(editor::gDesignerCardHeights[0], 112.f);
     EXPECT_EQ(editor::gDesignerCardHeights[1], 136.f);
+}
+
+TEST_F(EditorLayoutTest, EveryHelpKeyHasItsTextButTheSpeakerMapSelectors) {
+    Open();
+    for (int page : {-1, 1, 2}) {
+        gui->ShowBrowserPage(page);
+        IGraphics& g = off->Graphics();
+        for (int i = 0; i < g.NControls(); ++i) {
+            auto* w = dynamic_cast<Widget*>(g.GetControl(i));
+            if (!w) continue;
+            const std::string key = w->GetHelpKey();
+            if (key.empty() || key == "Cab Preset") continue;
+            EXPECT_TRUE(gHelpTexts.count(key)) << "control " << i << ": \"" << key << "\"";
+        }
+    }
+    EXPECT_EQ(gui->mMapPresetMenu->GetHelpKey(), "Cab Preset");
 }
 
 TEST_F(EditorLayoutTest, FirstFramesShowTheMainPageAtRest) {

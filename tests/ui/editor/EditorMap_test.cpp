@@ -72,4 +72,21 @@ TEST_F(EditorMap, EmptyFoldersShowInitAndTheRandomDesigns) {
     off->WritePNG(Output("editor-speaker-map.png"));
 }
 
+TEST_F(EditorMap, ControlsUnderTheMapAreSkippedWithTheSamePixels) {
+    Open(1.5f);
+    gui->ShowBrowserPage(1);
+    Run(2.0);
+    EXPECT_FALSE(gui->mAmpMap->GetOpaqueRECT().Empty());
+    IGraphics& g = off->Graphics();
+    std::vector<uint8_t> pictures[2];
+    for (int skip = 1; skip >= 0; --skip) {
+        g.SetOcclusionSkip(skip == 1);
+        g.SetAllControlsDirty();
+        off->Frame(); // the same moment: nothing moves between the two
+        const iplug::igraphics::IGraphicsImage image = g.GetImage();
+        pictures[skip].assign(image.data, image.data + image.stride * image.height);
+    }
+    EXPECT_EQ(pictures[0], pictures[1]);
+}
+
 } // namespace

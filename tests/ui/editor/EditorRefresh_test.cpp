@@ -6,6 +6,7 @@
 #include "resources/HelpTexts.h"
 #include "ui/editor/analyser/ScopeWidget.h"
 #include "ui/toolkit/CatOverlay.h"
+#include "ui/toolkit/DirDropDown.h"
 #include "ui/toolkit/MeterUI.h"
 #include "ui/toolkit/StyledLabel.h"
 #include "ui/toolkit/TextBox.h"
@@ -76,6 +77,28 @@ TEST_F(EditorRefresh, LoudnessAndDistortionOfTheAmpShaper) {
         EXPECT_EQ(gui->mLoudnessMeter->mZero, 0.5f);
         Close();
     }
+}
+
+TEST_F(EditorRefresh, SelectorsShowTheCurrentNamesAndMarks) {
+    Open();
+    plugin->mPresetName = "Warm";
+    plugin->mPresetChangeCount = 0;
+    plugin->mDevicePresetNames[2] = "Boxy";
+    plugin->mDeviceChangeCount[2] = 3;
+    off->Frame();
+    EXPECT_EQ(gui->mPresetMenu->mCurrentName, "Warm");
+    EXPECT_FALSE(gui->mPresetMenu->mModified);
+    EXPECT_EQ(gui->mSectionPresetMenus[2]->mCurrentName, "Boxy");
+    EXPECT_TRUE(gui->mSectionPresetMenus[2]->mModified);
+    EXPECT_EQ(gui->mSectionPresetMenus[1]->mCurrentName, "Preset");
+    plugin->mPresetChangeCount = 1;
+    off->Frame();
+    EXPECT_TRUE(gui->mPresetMenu->mModified);
+    // A host restore emptied the name: the initial text again.
+    plugin->mPresetName.clear();
+    off->Frame();
+    EXPECT_EQ(gui->mPresetMenu->mCurrentName, "Preset");
+    EXPECT_FALSE(gui->mPresetMenu->mModified);
 }
 
 TEST_F(EditorRefresh, OverlaysFollowThePowerSwitches) {
@@ -180,6 +203,44 @@ TEST_F(EditorRefresh, HostChangesMarkTheMainKnobsOnly) {
     EXPECT_EQ(gui->mScope->mParamIdx, VuskFx::kSize);
     off->MouseUp(154, 330);
     EXPECT_LT(size->mChangeTime, 0.0);
+}
+
+TEST_F(EditorRefresh, HostAutomationRedrawsOnlyTheControlsShowingIt) {
+    Open();
+    Run(3.0);
+    ASSERT_FALSE(off->Frame());
+    const int drive = HostIndex(VuskFx::kDrive);
+    plugin->WrapperSetParameterFromHostUI(drive, 0.8);
+    off->AdvanceTime(1.0 / 60.0);
+    EXPECT_TRUE(off->Frame());
+    const IRECT knob = KnobOf(VuskFx::kDrive)->GetRECT();
+    for (const IRECT& r : off->Graphics().GetDirtyRegion())
+        EXPECT_TRUE(knob.GetPadded(1).Contains(r))
+            << r.L << ", " << r.T << ", " << r.R << ", " << r.B;
+}
+
+TEST_F(EditorRefresh, SectionViewFollowsDragsAndHovers) {
+    Open();
+    gui->SelectTab(1, true);
+    Run(0.3);
+    // Dragging Drive shows the Amp view stressing Drive.
+    off->MouseDown(58, 224);
+    off->MouseDrag(58, 210);
+    Run(0.3);
+    off->MouseUp(58, 210);
+    EXPECT_EQ(gui->mScope->mSection, 1);
+    EXPECT_EQ(gui->mScope->mActive, 1);
+    EXPECT_EQ(gui->mScope->mParamIdx, VuskFx::kDrive);
+    // On to the Fold row while the view shows: the view stays, now on Fold.
+    off->MouseMove(358, 394);
+    off->Frame();
+    EXPECT_EQ(gui->mScope->mActive, 1);
+    EXPECT_EQ(gui->mScope->mParamIdx, VuskFx::kFold);
+    // The dual filter editor, or anything else, switches it off.
+    off->MouseMove(150, 104);
+    off->Frame();
+    EXPECT_EQ(gui->mScope->mActive, 0);
+    EXPECT_EQ(gui->mScope->mParamIdx, -1);
 }
 
 TEST_F(EditorRefresh, OutGainMarkFollowsTheAutomaticLevel) {

@@ -23,30 +23,13 @@ std::vector<uint8_t> Pixels(IGraphics& g) {
 // work rather than <regex>, whose inlined automaton GCC's sanitizer builds
 // warn about.
 std::string WithEveryValue(const std::string& number) {
-    const std::string_view text = DefaultThemeText();
-    const auto isNameChar = [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-    };
-    std::string out;
-    size_t lineStart = 0;
-    while (lineStart < text.size()) {
-        size_t lineEnd = text.find('\n', lineStart);
-        if (lineEnd == std::string_view::npos) lineEnd = text.size();
-        const std::string_view line = text.substr(lineStart, lineEnd - lineStart);
-        size_t keyEnd = std::string_view::npos;
-        for (size_t at = line.find("value_");
-             at != std::string_view::npos && keyEnd == std::string_view::npos;
-             at = line.find("value_", at + 1)) {
-            size_t end = at + 6;
-            while (end < line.size() && isNameChar(line[end])) ++end;
-            if (end > at + 6 && end < line.size() && line[end] == ':') keyEnd = end + 1;
-        }
-        if (keyEnd == std::string_view::npos)
-            out += line;
-        else
-            out.append(line.substr(0, keyEnd)).append(" ").append(number);
-        if (lineEnd < text.size()) out += '\n';
-        lineStart = lineEnd + 1;
+    std::istringstream in{std::string(DefaultThemeText())};
+    std::string out, line;
+    while (std::getline(in, line)) {
+        const size_t colon = line.find(':');
+        if (line.rfind("value_", 0) == 0 && colon != std::string::npos)
+            line = line.substr(0, colon + 1) + " " + number;
+        out += line + "\n";
     }
     return out;
 }

@@ -1,6 +1,6 @@
 // The contact sheet of the toolkit (widget_sheet_100.png and
 // widget_sheet_200.png in this test's build folder, for a person to look at)
-// and the editor-like page's idle frame.
+// and the editor-like page's idle frame (editor_page_100.png beside them).
 
 #include "tests/ui/toolkit/WidgetSheets.h"
 
@@ -39,6 +39,7 @@ TEST(WidgetSheet, AnEditorPageAtRestRedrawsNothing) {
     BuildEditorSheet(scene, sheet);
     sheet.levels.levels[0] = {0.5f, 0.4f};
     EXPECT_TRUE(scene.Frame());
+    EXPECT_TRUE(scene.off.WritePNG(OutputPath("editor_page_100.png")));
     for (int i = 0; i < 3; ++i) {
         scene.off.AdvanceTime(1.0 / 60);
         scene.Frame();

@@ -345,107 +345,117 @@ struct EditorSheet {
     std::vector<LevelMeterUI*> levelMeters;
 };
 
-// About the editor's page: 644 x 486, window background, screen area, four
-// section panels with labels, power switches, cards, overlays and
-// connectors, the top bar's buttons and meter, the designer's meters and grid.
+// About the editor's page, 644 x 486: the top bar (logo, settings, two
+// browsers, the level meter), the screen area, the filter editor and the
+// section page's captions on the left, the four design cards on the right
+// with the Amp designer open (its meters, rows, number boxes and grid), and
+// the four section panels along the bottom (power switch, buttons, three
+// knobs, a browser on the Amp and Speaker panels, labels, the off overlay,
+// a connector from above). 40 knobs, 26 labels, 5 browsers in all.
 inline void BuildEditorSheet(ToolkitScene& s, EditorSheet& sheet) {
     IGraphics& g = s.G();
     RecordingDelegate& d = s.D();
     const SheetIcons icons(g);
+    int p = 0; // parameters in engine order, one per knob
+    auto next = [&] { return &d.P(static_cast<VuskFx::EParam>(p++ % VuskFx::kFilterOn)); };
+    auto browser = [&](const IRECT& r, const char* key, DirDropDown::Arrows arrows,
+                       const char* name) {
+        auto* dd = s.Attach(new DirDropDown(r, key, nullptr, arrows));
+        dd->SetCurrentName(name);
+        return dd;
+    };
+
     s.Attach(new StyledRect(IRECT(0, 0, 644, 486), "main", 0, 0));
-    auto* screen = s.Attach(new StyledRect(IRECT(8, 44, 320, 200), "screenArea", 0, 0));
-    screen->mDefaultCorner = 6;
     s.Attach(new StyledLabel(IRECT(4, 0, 84, 36), "ORVAT", "logo", 28, EAlign::Near,
                              EVAlign::Middle, 4, "bigFont"));
     s.Attach(new SvgButton(IRECT(96, 8, 120, 32), icons.settings, "settings", nullptr));
+    auto* settingsTarget = browser(IRECT(96, 8, 120, 32), "", DirDropDown::None, "");
+    settingsTarget->mBgColor = settingsTarget->mTextColor = IColor(0, 0, 0, 0); // invisible
+    browser(IRECT(130, 8, 330, 32), "preset", DirDropDown::Sides, "Factory/Warm Stack");
+    browser(IRECT(340, 8, 520, 32), "mapPreset", DirDropDown::Sides, "Amps/Tweed");
     auto* meter = s.Attach(
         new LevelMeterUI(IRECT(540, 12, 636, 24), sheet.levels.levels[0].data(), 2, "levelMeter"));
     meter->mChannelGap = 4;
     sheet.levelMeters.push_back(meter);
 
+    auto* screen = s.Attach(new StyledRect(IRECT(8, 44, 320, 200), "screenArea", 0, 0));
+    screen->mDefaultCorner = 6;
+    AddFilterEditor(s, IRECT(8, 208, 320, 280));
+    for (int k = 0; k < 5; ++k) // the section page's captions
+        s.Attach(new StyledLabel(IRECT(8 + k * 62.f, 288, 66 + k * 62.f, 304), "CAPTION", "label",
+                                 14, EAlign::Center, EVAlign::Middle, 0, ""));
+
     const VuskFx::EParam ons[4] = {VuskFx::kFilterOn, VuskFx::kAmpOn, VuskFx::kSpeakerOn,
                                    VuskFx::kGlobalOn};
     const char* keys[4] = {"highlightFilter", "highlightAmp", "highlightSpeaker", "highlightMix"};
     const char* titles[4] = {"FILTER", "AMP", "SPEAKER", "MIX"};
-    const char* labels[4][5] = {{"FILTER", "LOW CUT", "HIGH CUT", "PEAK", "SLOPE"},
-                                {"AMP", "DRIVE", "BIAS", "FOLD", "OUTPUT"},
-                                {"SPEAKER", "SIZE", "PRESENCE", "REFLECT", "DAMP"},
-                                {"MIX", "FLUX", "DYNAMICS", "WET", "BALANCE"}};
-    for (int i = 0; i < 4; ++i) {
-        const float x = 8 + i * 158.f;
-        const IRECT panel(x, 210, x + 150, 330);
-        s.Attach(new StyledRect(panel, "device", 2, 6));
-        for (int k = 0; k < 5; ++k) {
-            const IRECT r = k == 0
-                                ? IRECT(x + 22, 214, x + 140, 232)
-                                : IRECT(x + 4 + (k - 1) * 36.f, 310, x + 40 + (k - 1) * 36.f, 326);
-            s.Attach(new StyledLabel(r, labels[i][k], k == 0 ? "designLabel" : "label",
-                                     k == 0 ? 15 : 14, k == 0 ? EAlign::Near : EAlign::Center,
-                                     EVAlign::Middle, 0, k == 0 ? "bigFont" : ""));
-        }
-        s.Attach(new SynthWidget::OnButton(IRECT(x + 6, 217, x + 18, 229), &d.P(ons[i]), keys[i]));
-        auto* overlay = s.Attach(new CatOverlay(panel.GetPadded(-1)));
-        overlay->mStyleKey = "deviceOffOverlay";
-        overlay->Hide(d.P(ons[i]).value != 0.f);
-        s.Attach(new DesignCard(IRECT(330, 44 + i * 24.f, 636, 64 + i * 24.f), titles[i], keys[i]));
-        s.Attach(new ConnectorUI(IVec2(x + 10, 330), IVec2(x + 40, 346)));
-        s.Attach(new SvgButton(IRECT(x + 122, 214, x + 146, 238), icons.edit, "settings", nullptr));
-    }
-    for (int k = 0; k < 5; ++k) // the section page's captions
-        s.Attach(new StyledLabel(IRECT(8 + k * 60.f, 350, 64 + k * 60.f, 366), "CAPTION", "label",
-                                 14, EAlign::Center, EVAlign::Middle, 0, ""));
-    s.Attach(new SvgButton(IRECT(560, 448, 584, 472), icons.map, "settings", nullptr));
-    s.Attach(new SvgButton(IRECT(590, 448, 614, 472), icons.map, "settings", nullptr));
+    const float cardTop[4] = {44, 68, 280, 304}, cardBottom[4] = {64, 276, 300, 324};
+    for (int i = 0; i < 4; ++i)
+        s.Attach(new DesignCard(IRECT(330, cardTop[i], 636, cardBottom[i]), titles[i], keys[i]));
+    // The open Amp designer.
     for (int i = 0; i < 2; ++i) {
-        auto* m =
-            s.Attach(new MeterUI(IRECT(330 + i * 110.f, 150, 430 + i * 110.f, 158), "amp_meter"));
+        auto* m = s.Attach(new MeterUI(
+            IRECT(i == 0 ? 340.f : 494.f, 100, i == 0 ? 480.f : 630.f, 108), "amp_meter"));
         m->mZero = i == 0 ? 0.5f : 0.f;
         m->mValues[0] = 0.3f;
         sheet.meters.push_back(m);
     }
     auto* grid = s.Attach(new GridUI(IRECT()));
     grid->mStyleKey = "designGrid";
-    grid->AddLine({414, 376, 72}, true);
-    grid->AddLine({418, 376, 72}, true);
-    auto* help = s.Attach(new TextBox(IRECT(0, 0, 120, 60), "helpBox", 13, 4, 6));
-    help->SetIgnoreMouse(true);
-    help->Hide(true);
+    grid->AddLine({486, 114, 156}, true);
+    grid->AddLine({489, 114, 156}, true);
 
-    // Knobs as the editor has them: three main knobs on each section panel,
-    // designer rows and number boxes; the browsers of the top bar, the amp
-    // and speaker panels, the map page and the settings target.
-    int p = 0;
-    auto next = [&] { return static_cast<VuskFx::EParam>(p++ % 48); };
-    for (int i = 0; i < 4; ++i)
+    const char* labels[4][5] = {{"FILTER", "LOW CUT", "HIGH CUT", "PEAK", "SLOPE"},
+                                {"AMP", "DRIVE", "BIAS", "FOLD", "OUTPUT"},
+                                {"SPEAKER", "SIZE", "PRESENCE", "REFLECT", "DAMP"},
+                                {"MIX", "FLUX", "DYNAMICS", "WET", "BALANCE"}};
+    for (int i = 0; i < 4; ++i) {
+        const float x = 8 + i * 158.f;
+        const IRECT panel(x, 340, x + 150, 478);
+        s.Attach(new ConnectorUI(IVec2(x + 20, 308), IVec2(x + 60, 338)));
+        s.Attach(new StyledRect(panel, "device", 2, 6));
+        const bool hasDesigns = i == 1 || i == 2;
+        s.Attach(new StyledLabel(IRECT(x + 22, 344, x + (hasDesigns ? 94 : 118), 362), labels[i][0],
+                                 "designLabel", 15, EAlign::Near, EVAlign::Middle, 0, "bigFont"));
+        for (int k = 1; k < 5; ++k)
+            s.Attach(
+                new StyledLabel(IRECT(x + 4 + (k - 1) * 36.f, 456, x + 40 + (k - 1) * 36.f, 472),
+                                labels[i][k], "label", 14, EAlign::Center, EVAlign::Middle, 0, ""));
+        s.Attach(new SynthWidget::OnButton(IRECT(x + 6, 347, x + 18, 359), &d.P(ons[i]), keys[i]));
+        s.Attach(new SvgButton(IRECT(x + 122, 342, x + 146, 366), icons.edit, "settings", nullptr));
+        if (hasDesigns) {
+            s.Attach(
+                new SvgButton(IRECT(x + 96, 342, x + 120, 366), icons.map, "settings", nullptr));
+            browser(IRECT(x + 4, 434, x + 146, 450), "subPreset", DirDropDown::Sides, "Tweed");
+        }
         for (int k = 0; k < 3; ++k) {
-            const float x = 8 + i * 158.f + 8 + k * 46.f;
-            auto* knob = s.Attach(new KnobWidget(IRECT(x, 240, x + 44, 304), &d.P(next()),
+            const float l = x + 8 + k * 46.f;
+            auto* knob = s.Attach(new KnobWidget(IRECT(l, 366, l + 44, 430), next(),
                                                  KnobWidget::Knob, "knob", nullptr));
             knob->mAccentKey = keys[i];
             sheet.knobs.push_back(knob);
         }
-    for (int row = 0; row < 20; ++row) {
-        const float y = 168 + row * 13.f;
-        if (y + 12 > 486) break;
-        sheet.knobs.push_back(
-            s.Attach(new KnobWidget(IRECT(330, y, 480, y + 12), &d.P(next()),
-                                    KnobWidget::RowValueRight, "designParam", nullptr)));
+        auto* overlay = s.Attach(new CatOverlay(panel.GetPadded(-1)));
+        overlay->mStyleKey = "deviceOffOverlay";
+        overlay->Hide(d.P(ons[i]).value != 0.f);
     }
-    for (int k = 0; k < 8; ++k) {
-        const float x = 490 + (k % 2) * 74.f, y = 168 + (k / 2) * 24.f;
-        sheet.knobs.push_back(s.Attach(new KnobWidget(IRECT(x, y, x + 70, y + 20), &d.P(next()),
+    // The designer's rows and number boxes, above the panels in attach order
+    // as the editor's designer page is.
+    for (int row = 0; row < 12; ++row) {
+        const float y = 114 + row * 13.f;
+        sheet.knobs.push_back(
+            s.Attach(new KnobWidget(IRECT(340, y, 482, y + 12), next(), KnobWidget::RowValueRight,
+                                    "designParam", nullptr)));
+    }
+    for (int k = 0; k < 16; ++k) {
+        const float x = 494 + (k % 2) * 70.f, y = 114 + (k / 2) * 20.f;
+        sheet.knobs.push_back(s.Attach(new KnobWidget(IRECT(x, y, x + 66, y + 18), next(),
                                                       KnobWidget::NumBox, "numbox", nullptr)));
     }
-    const IRECT browsers[5] = {IRECT(130, 8, 330, 32), IRECT(174, 290, 310, 306),
-                               IRECT(332, 290, 468, 306), IRECT(330, 140, 480, 160),
-                               IRECT(96, 8, 120, 32)};
-    for (int i = 0; i < 5; ++i) {
-        auto* dd = s.Attach(new DirDropDown(browsers[i], i == 0 ? "preset" : "subPreset", nullptr,
-                                            i == 4 ? DirDropDown::None : DirDropDown::Sides));
-        dd->SetCurrentName(i == 0 ? "Factory/Warm Stack" : "Tweed");
-    }
-    AddFilterEditor(s, IRECT(8, 370, 320, 442));
-    AddMapFamily(s, IRECT());
+    auto* help = s.Attach(new TextBox(IRECT(0, 0, 120, 60), "helpBox", 13, 4, 6));
+    help->SetIgnoreMouse(true);
+    help->Hide(true);
+    AddMapFamily(s, IRECT()); // the maps live on their own pages
 }
 
 } // namespace orvat::test

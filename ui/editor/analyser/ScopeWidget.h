@@ -72,6 +72,7 @@ public:
     std::vector<float> mWindow; // periodic Hann / N
     std::vector<float> mBands[8];
     BandLayout mBandLayout;
+    const std::vector<float>& mBandEdges = mBandLayout.Edges(); // band centres in bins
     std::vector<int> mParamSection; // section of each parameter, -1 none
     float mCabinetZoom = 1.f;
     iplug::igraphics::ILayerPtr mLayer;
