@@ -303,7 +303,7 @@ ORVAT_ALWAYS_INLINE void RunStereoWavefrontBody(FilterSection* const* sections, 
         for (int v = 0; v < kVectors; ++v) {
             // Lanes 0, 1 from the section before (the last vector's high half,
             // or the input), lanes 2, 3 from this vector's low half.
-            const F4 in = __builtin_shuffle(v == 0 ? fresh : y[v - 1], y[v], I4{2, 3, 4, 5});
+            const F4 in = __builtin_shufflevector(v == 0 ? fresh : y[v - 1], y[v], 2, 3, 4, 5);
             const F4 stWas = st[v], vbWas = vb[v];
             const F4 v0 = vb[v];
             const F4 u = k[v][1] * v0 + (in - st[v]);
