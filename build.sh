@@ -91,7 +91,8 @@ test)
     start_test_display
     # The window tests share the display and take turns (a resource lock);
     # the rest run in parallel beside them.
-    ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS"
+    # A test that hangs fails after ten minutes instead of holding the run.
+    ctest --test-dir "$BUILD_DIR" --output-on-failure --timeout 600 -j "$JOBS"
     ;;
 *) echo "usage: $0 [run|test|deps [extra]]" >&2; exit 2 ;;
 esac

@@ -88,7 +88,16 @@ void AsUser(TestRunLoop& loop, const std::function<void(XUser&)>& act) {
     std::atomic<bool> done{false};
     std::thread user([&] {
         XUser u;
-        if (u.Ok()) act(u);
+        if (u.Ok()) {
+            act(u);
+            // A failed step can leave a menu open, whose modal loop would then
+            // wait for ever: close whatever is still open so the test fails
+            // instead of hanging.
+            for (int i = 0; i < 20 && u.CountPopups() > 0; ++i) {
+                u.Key("Escape");
+                XUser::Sleep(100);
+            }
+        }
         done = true;
     });
     loop.RunUntil([&] { return done.load(); }, 10000);
@@ -532,11 +541,21 @@ TEST_F(OrvatWindow, TheLastOfFiveThousandPresetsIsReachedByKeysAndLoads) {
         XUser::Sleep(100);
         u.Click(322, 18);
         ASSERT_EQ(u.WaitForPopups(1).size(), 1u);
-        for (const char* key : {"End", "Right"}) u.Key(key);
+        // The menu takes the keyboard just after it shows.
+        XUser::Sleep(200);
+        // Keys a beat apart, as a person types: each is read by the menu
+        // that the one before it opened.
+        for (const char* key : {"End", "Right"}) {
+            u.Key(key);
+            XUser::Sleep(60);
+        }
         const auto menus = u.WaitForPopups(2);
         ASSERT_EQ(menus.size(), 2u);
         for (const Geometry& m : menus) EXPECT_LE(m.h, 1200);
-        for (const char* key : {"Next", "Next", "End", "Return"}) u.Key(key);
+        for (const char* key : {"Next", "Next", "End", "Return"}) {
+            u.Key(key);
+            XUser::Sleep(60);
+        }
         XUser::Sleep(100);
         EXPECT_EQ(u.CountPopups(), 0u);
     });
