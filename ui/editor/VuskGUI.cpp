@@ -228,6 +228,10 @@ void VuskGUI::Build() {
             knob->mAccentKey = s.accent;
             knob->mBipolarDisplay = s.bipolar;
             if (s.role == Role::OutGain) mOutGainKnob = knob;
+            // Flipping Channel Mode resets Balance in the plug-in: the host
+            // hears both, so its automation and generic view keep up.
+            if (s.param == VuskFx::kChannelMode)
+                knob->mCoupledParams = {&mPlugin->mFx.params[VuskFx::kBalance]};
             control = knob;
             break;
         }

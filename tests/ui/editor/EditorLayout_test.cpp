@@ -193,6 +193,14 @@ TEST_F(EditorLayoutTest, WhatThePlacesHold) {
             }
         }
     }
+    // The Channel Mode row tells the host of the Balance its flip resets.
+    for (int i = 0; i < g.NControls(); ++i) {
+        auto* knob = dynamic_cast<KnobWidget*>(g.GetControl(i));
+        if (knob && knob->mParam->index == VuskFx::kChannelMode) {
+            ASSERT_EQ(knob->mCoupledParams.size(), 1u);
+            EXPECT_EQ(knob->mCoupledParams[0]->index, VuskFx::kBalance);
+        }
+    }
     // The map title begins where the logo's letters end.
     EXPECT_EQ(gui->mMapTitle->GetRECT().L, std::floor(gui->mLogo->MeasureText().R + 0.5f));
     EXPECT_GT(gui->mMapTitle->GetRECT().L, 40.f);
