@@ -50,6 +50,15 @@ void DrawIndexedPolyline(IGraphics& g, const float* pts, std::initializer_list<i
     DrawIndexedPolyline(g, pts, std::span<const int>(indices.begin(), indices.size()));
 }
 
+const IStrokeOptions& TraceStrokeOptions() {
+    static const IStrokeOptions options = [] {
+        IStrokeOptions o;
+        o.mAntialias = EAntialias::Fast;
+        return o;
+    }();
+    return options;
+}
+
 void DrawRatingBar(IGraphics& g, const char* label, float x, float y, float value,
                    const IColor& colour) {
     const float v = std::isfinite(value) ? value : 0.f;

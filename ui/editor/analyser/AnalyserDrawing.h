@@ -25,6 +25,10 @@ void DrawIndexedPolyline(iplug::igraphics::IGraphics& g, const float* pts,
 void DrawIndexedPolyline(iplug::igraphics::IGraphics& g, const float* pts,
                          std::initializer_list<int> indices);
 
+// How the wave traces are stroked: coarser edge sampling, which costs a
+// fraction of the default on a dense 512-point trace and looks the same.
+const iplug::igraphics::IStrokeOptions& TraceStrokeOptions();
+
 // A caption (font "mainFont" 12, left-aligned in (x, y, x + 116, y + 16)) over
 // five 20 × 8 boxes 24 apart from y + 16, filled from the left in proportion
 // to value (0 … 1), and outlined.

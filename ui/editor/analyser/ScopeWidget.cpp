@@ -309,7 +309,7 @@ void ScopeWidget::DrawWave(IGraphics& g, const Frame& f) {
                 g.PathLineTo(f.L + float(k) * dx,
                              cy + gain * RingAt(ring, f.ringLen, mReadPos + k));
             const IColor base = pass == 0 ? f.inputA : (c == 0 ? f.left : f.right);
-            g.PathStroke(IPattern(ColorScaleAlpha(base, f.step.a)), 1.5f);
+            g.PathStroke(IPattern(ColorScaleAlpha(base, f.step.a)), 1.5f, TraceStrokeOptions());
         }
     }
 }

@@ -1,6 +1,6 @@
 // The analyser's path builders and rating bar, drawn on their own.
 
-#include "tests/platform/graphics/TestControls.h"
+#include "tests/ui/editor/analyser/AnalyserFixture.h"
 
 #include "platform/graphics/OffscreenGraphics.h"
 #include "resources/fonts/EmbeddedFonts.h"
@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace orvat::test {
@@ -130,6 +133,88 @@ TEST(AnalyserDrawing, RatingBarFillsInProportion) {
             EXPECT_FALSE(p.Lit(x + c.partEnd + 2, y + 20));
         }
         EXPECT_TRUE(p.LitCount() > 0);
+    }
+}
+
+// Four translucent 512-point wave traces as the Wave display lays them out
+// (328 × 168), stroked with the given options, at a scale. dense adds a
+// 3.1 kHz tone at 48 kHz: each step then climbs many pixels.
+// Written as a PNG for a person to compare when name is given.
+std::vector<IColor> Traces(float scale, bool dense, const IStrokeOptions& options,
+                           const std::string& name) {
+    OffscreenGraphics off(344, 184, scale);
+    off.Graphics().AttachControl(
+        new RecordingControl(IRECT(0, 0, 344, 184), [&](IGraphics& g, RecordingControl& c) {
+            g.FillRect(IColor(255, 24, 26, 30), c.mRECT);
+            const IColor colours[4] = {IColor(150, 200, 200, 200), IColor(150, 200, 200, 200),
+                                       IColor(230, 80, 200, 255), IColor(230, 255, 140, 60)};
+            const double pi = std::acos(-1.0);
+            for (int trace = 0; trace < 4; ++trace) {
+                g.PathClear();
+                for (int k = 0; k < 512; ++k) {
+                    const double t = k + 37 * trace;
+                    double v = 0.5 * std::sin(2 * pi * (220 + 110 * (trace % 2)) * t / 48000);
+                    if (dense) v += 0.2 * std::sin(2 * pi * 3100 * t / 48000);
+                    const float x = 8.f + float(k) * 328.f / 511.f, y = float(92 - 84 * v);
+                    if (k == 0)
+                        g.PathMoveTo(x, y);
+                    else
+                        g.PathLineTo(x, y);
+                }
+                g.PathStroke(IPattern(colours[trace]), 1.5f, options);
+            }
+        }));
+    off.Frame();
+    if (!name.empty()) off.WritePNG(AnalyserOutput(name));
+    const int w = int(344 * scale), h = int(184 * scale);
+    std::vector<IColor> px;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) px.push_back(off.Pixel(x, y));
+    return px;
+}
+
+// The traces' cheaper stroke may move single pixels' edge shading, but what
+// an eye takes in (each neighbourhood of 3 × 3 pixels) stays the same, and
+// so does the picture as a whole.
+TEST(AnalyserDrawing, TraceStrokeLooksLikeTheDefaultStroke) {
+    for (float scale : {1.f, 2.f}) {
+        for (bool dense : {false, true}) {
+            const std::string tag =
+                std::to_string(int(scale * 100)) + (dense ? "_dense.png" : "_plain.png");
+            const std::vector<IColor> a =
+                Traces(scale, dense, IStrokeOptions(), "trace_default_stroke_" + tag);
+            const std::vector<IColor> b =
+                Traces(scale, dense, TraceStrokeOptions(), "trace_fast_stroke_" + tag);
+            ASSERT_EQ(a.size(), b.size());
+            const int w = int(344 * scale), h = int(184 * scale);
+            double sum = 0, worstLocal = 0, inkA = 0, inkB = 0;
+            for (int y = 1; y + 1 < h; ++y) {
+                for (int x = 1; x + 1 < w; ++x) {
+                    for (int ch = 0; ch < 3; ++ch) {
+                        auto value = [&](const std::vector<IColor>& p, int i) {
+                            return ch == 0   ? p[size_t(i)].R
+                                   : ch == 1 ? p[size_t(i)].G
+                                             : p[size_t(i)].B;
+                        };
+                        const int i = y * w + x;
+                        sum += std::abs(value(a, i) - value(b, i));
+                        inkA += value(a, i) - (24 + 2 * ch + 2 * (ch == 2));
+                        inkB += value(b, i) - (24 + 2 * ch + 2 * (ch == 2));
+                        int local = 0;
+                        for (int dy = -1; dy <= 1; ++dy)
+                            for (int dx = -1; dx <= 1; ++dx)
+                                local += value(a, i + dy * w + dx) - value(b, i + dy * w + dx);
+                        worstLocal = std::max(worstLocal, std::abs(local) / 9.0);
+                    }
+                }
+            }
+            const double mean = sum / (3.0 * w * h);
+            const std::string what =
+                std::to_string(int(scale * 100)) + (dense ? " dense" : " plain");
+            EXPECT_LT(mean, dense ? 8.0 : 2.0) << what;
+            EXPECT_LT(worstLocal, 40.0) << what;
+            EXPECT_NEAR(inkB / inkA, 1.0, 0.01) << what;
+        }
     }
 }
 
