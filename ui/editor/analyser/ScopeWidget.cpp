@@ -411,7 +411,7 @@ void ScopeWidget::DrawXY(IGraphics& g, const Frame& f) {
                     g.PathClear();
                     DrawSmoothCurve(g, &mXYx[c][ii], &mXYy[c][ii], long(len));
                     g.PathStroke(IPattern(ColorScaleAlpha(colour[c], f.step.a / (1.f + d / 16.f))),
-                                 1.5f, IStrokeOptions(), &over);
+                                 1.5f, TraceStrokeOptions(), &over);
                 }
             }
             i = e;

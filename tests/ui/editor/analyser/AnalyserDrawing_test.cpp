@@ -136,25 +136,45 @@ TEST(AnalyserDrawing, RatingBarFillsInProportion) {
     }
 }
 
-// Four translucent 512-point wave traces as the Wave display lays them out
-// (328 × 168), stroked with the given options, at a scale. dense adds a
-// 3.1 kHz tone at 48 kHz: each step then climbs many pixels.
-// Written as a PNG for a person to compare when name is given.
-std::vector<IColor> Traces(float scale, bool dense, const IStrokeOptions& options,
+// What the analyser strokes with TraceStrokeOptions, on the screen's
+// rectangle (328 × 168): four translucent 512-point wave traces, plain or with
+// a 3.1 kHz tone at 48 kHz (each step then climbs many pixels); or X-Y
+// strokes, short smooth curves along a Lissajous figure that retraces itself.
+enum class TraceScene { Plain, Dense, XY };
+const IColor kTraceBackground(255, 24, 26, 30);
+
+// Written as a PNG for a person to compare.
+std::vector<IColor> Traces(float scale, TraceScene scene, const IStrokeOptions& options,
                            const std::string& name) {
     OffscreenGraphics off(344, 184, scale);
     off.Graphics().AttachControl(
         new RecordingControl(IRECT(0, 0, 344, 184), [&](IGraphics& g, RecordingControl& c) {
-            g.FillRect(IColor(255, 24, 26, 30), c.mRECT);
+            g.FillRect(kTraceBackground, c.mRECT);
             const IColor colours[4] = {IColor(150, 200, 200, 200), IColor(150, 200, 200, 200),
                                        IColor(230, 80, 200, 255), IColor(230, 255, 140, 60)};
             const double pi = std::acos(-1.0);
+            if (scene == TraceScene::XY) {
+                float xs[12], ys[12];
+                for (int s = 0; s < 300; ++s) {
+                    for (int k = 0; k < 12; ++k) {
+                        const double t = (s * 9 + k) / 48000.0;
+                        xs[k] = float(172 + 70 * std::sin(2 * pi * 220 * t));
+                        ys[k] = float(92 - 60 * std::sin(2 * pi * 330 * t + 0.3));
+                    }
+                    g.PathClear();
+                    DrawSmoothCurve(g, xs, ys, 12);
+                    g.PathStroke(IPattern(IColor(60 + s / 5, colours[2 + s % 2].R,
+                                                 colours[2 + s % 2].G, colours[2 + s % 2].B)),
+                                 1.5f, options);
+                }
+                return;
+            }
             for (int trace = 0; trace < 4; ++trace) {
                 g.PathClear();
                 for (int k = 0; k < 512; ++k) {
                     const double t = k + 37 * trace;
                     double v = 0.5 * std::sin(2 * pi * (220 + 110 * (trace % 2)) * t / 48000);
-                    if (dense) v += 0.2 * std::sin(2 * pi * 3100 * t / 48000);
+                    if (scene == TraceScene::Dense) v += 0.2 * std::sin(2 * pi * 3100 * t / 48000);
                     const float x = 8.f + float(k) * 328.f / 511.f, y = float(92 - 84 * v);
                     if (k == 0)
                         g.PathMoveTo(x, y);
@@ -165,7 +185,7 @@ std::vector<IColor> Traces(float scale, bool dense, const IStrokeOptions& option
             }
         }));
     off.Frame();
-    if (!name.empty()) off.WritePNG(AnalyserOutput(name));
+    off.WritePNG(AnalyserOutput(name));
     const int w = int(344 * scale), h = int(184 * scale);
     std::vector<IColor> px;
     for (int y = 0; y < h; ++y)
@@ -175,43 +195,45 @@ std::vector<IColor> Traces(float scale, bool dense, const IStrokeOptions& option
 
 // The traces' cheaper stroke may move single pixels' edge shading, but what
 // an eye takes in (each neighbourhood of 3 × 3 pixels) stays the same, and
-// so does the picture as a whole.
+// so does the light of the picture as a whole.
 TEST(AnalyserDrawing, TraceStrokeLooksLikeTheDefaultStroke) {
+    struct Case {
+        TraceScene scene;
+        const char* name;
+        double meanBound; // mean difference per channel, busier scenes more
+    } cases[] = {{TraceScene::Plain, "plain", 2.0},
+                 {TraceScene::Dense, "dense", 8.0},
+                 {TraceScene::XY, "xy", 2.0}};
     for (float scale : {1.f, 2.f}) {
-        for (bool dense : {false, true}) {
-            const std::string tag =
-                std::to_string(int(scale * 100)) + (dense ? "_dense.png" : "_plain.png");
+        for (const Case& k : cases) {
+            const std::string what = std::to_string(int(scale * 100)) + "_" + k.name;
             const std::vector<IColor> a =
-                Traces(scale, dense, IStrokeOptions(), "trace_default_stroke_" + tag);
+                Traces(scale, k.scene, IStrokeOptions(), "trace_default_stroke_" + what + ".png");
             const std::vector<IColor> b =
-                Traces(scale, dense, TraceStrokeOptions(), "trace_fast_stroke_" + tag);
+                Traces(scale, k.scene, TraceStrokeOptions(), "trace_fast_stroke_" + what + ".png");
             ASSERT_EQ(a.size(), b.size());
             const int w = int(344 * scale), h = int(184 * scale);
             double sum = 0, worstLocal = 0, inkA = 0, inkB = 0;
-            for (int y = 1; y + 1 < h; ++y) {
-                for (int x = 1; x + 1 < w; ++x) {
-                    for (int ch = 0; ch < 3; ++ch) {
-                        auto value = [&](const std::vector<IColor>& p, int i) {
-                            return ch == 0   ? p[size_t(i)].R
-                                   : ch == 1 ? p[size_t(i)].G
-                                             : p[size_t(i)].B;
-                        };
-                        const int i = y * w + x;
-                        sum += std::abs(value(a, i) - value(b, i));
-                        inkA += value(a, i) - (24 + 2 * ch + 2 * (ch == 2));
-                        inkB += value(b, i) - (24 + 2 * ch + 2 * (ch == 2));
+            for (int ch = 0; ch < 3; ++ch) {
+                auto value = [ch](const IColor& c) { return ch == 0 ? c.R : ch == 1 ? c.G : c.B; };
+                const int bg = value(kTraceBackground);
+                for (int y = 1; y + 1 < h; ++y) {
+                    for (int x = 1; x + 1 < w; ++x) {
+                        const size_t i = size_t(y * w + x);
+                        sum += std::abs(value(a[i]) - value(b[i]));
+                        inkA += value(a[i]) - bg;
+                        inkB += value(b[i]) - bg;
                         int local = 0;
                         for (int dy = -1; dy <= 1; ++dy)
-                            for (int dx = -1; dx <= 1; ++dx)
-                                local += value(a, i + dy * w + dx) - value(b, i + dy * w + dx);
+                            for (int dx = -1; dx <= 1; ++dx) {
+                                const size_t j = size_t((y + dy) * w + x + dx);
+                                local += value(a[j]) - value(b[j]);
+                            }
                         worstLocal = std::max(worstLocal, std::abs(local) / 9.0);
                     }
                 }
             }
-            const double mean = sum / (3.0 * w * h);
-            const std::string what =
-                std::to_string(int(scale * 100)) + (dense ? " dense" : " plain");
-            EXPECT_LT(mean, dense ? 8.0 : 2.0) << what;
+            EXPECT_LT(sum / (3.0 * w * h), k.meanBound) << what;
             EXPECT_LT(worstLocal, 40.0) << what;
             EXPECT_NEAR(inkB / inkA, 1.0, 0.01) << what;
         }
