@@ -14,6 +14,13 @@
 // nothing; n of 2 or 3 only moves to the second point.
 void DrawSmoothCurve(iplug::igraphics::IGraphics& g, const float* xs, const float* ys, long n);
 
+// The same curve, but where a stretch of it stays within tolerance (user
+// units) of a straight line, that line instead of its cubics. Many short,
+// nearly straight cubics cost a stroke more than their few pixels warrant;
+// with a tolerance below the rasteriser's own flattening the pixels stay.
+void DrawSmoothCurveWithin(iplug::igraphics::IGraphics& g, const float* xs, const float* ys, long n,
+                           float tolerance);
+
 // The same for n interleaved (x, y) pairs; closed (n cubics back to the start)
 // when open is false. n < 2 adds nothing.
 void DrawSmoothClosedCurve(iplug::igraphics::IGraphics& g, const float* pts, long n, bool open);
