@@ -601,10 +601,13 @@ void IGraphics::PathStroke(const IPattern& pattern, float thickness, const IStro
     IRECT band;
     const bool limit = VisibleGradientBand(pattern, ToCairoOperator(blend), band);
     if (limit) ClipKeepingPath(cr, band);
+    const bool fast = options.mAntialias == EAntialias::Fast;
+    if (fast) cairo_set_antialias(cr, CAIRO_ANTIALIAS_FAST);
     if (options.mPreserve)
         cairo_stroke_preserve(cr);
     else
         cairo_stroke(cr);
+    if (fast) cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
     if (limit) cairo_restore(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
 }

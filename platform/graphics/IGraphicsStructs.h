@@ -154,6 +154,10 @@ struct IPattern {
 enum class EFillRule { Winding, EvenOdd };
 enum class ELineCap { Butt, Round, Square };
 enum class ELineJoin { Miter, Round, Bevel };
+// Edge smoothing of a stroke. Fast samples coverage on a coarser grid: several
+// times cheaper for long, dense polylines (a busy oscilloscope trace), and to
+// the eye the same on lines a pixel or two wide.
+enum class EAntialias { Default, Fast };
 
 struct IFillOptions {
     EFillRule mFillRule = EFillRule::Winding;
@@ -167,6 +171,7 @@ struct IStrokeOptions {
     ELineJoin mJoinOption = ELineJoin::Miter;
     ELineCap mCapOption = ELineCap::Butt;
     float mMiterLimit = 10.f;
+    EAntialias mAntialias = EAntialias::Default;
     bool mPreserve = false;
     std::vector<float> mDash; // lengths of on and off runs; empty = solid
     float mDashOffset = 0.f;

@@ -92,6 +92,38 @@ TEST(Drawing, ClipRegionKeepsThePathForAnotherStroke) {
     EXPECT_EQ(c.At(30, 45).A, 0);
 }
 
+// Fast edge smoothing covers the same line, and holds for that stroke only:
+// a circle filled after it has the same pixels as one filled on its own.
+TEST(Drawing, FastAntialiasedStrokeCoversTheLineAndEndsWithIt) {
+    auto scene = [](bool stroke, EAntialias aa) {
+        return [=](IGraphics& g, RecordingControl&) {
+            if (stroke) {
+                IStrokeOptions o;
+                o.mAntialias = aa;
+                g.PathClear();
+                g.PathMoveTo(10, 20.3f);
+                g.PathLineTo(90, 27.7f);
+                g.PathStroke(IPattern(COLOR_RED), 3, o);
+            }
+            g.FillCircle(COLOR_BLUE, 50, 65, 20.4f);
+        };
+    };
+    Canvas plain(scene(true, EAntialias::Default)), fast(scene(true, EAntialias::Fast)),
+        circle(scene(false, EAntialias::Default));
+    int ink[2] = {0, 0};
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            if (y < 40) {
+                ink[0] += plain.At(x, y).A, ink[1] += fast.At(x, y).A;
+            } else {
+                EXPECT_EQ(fast.At(x, y), circle.At(x, y)) << x << ", " << y;
+            }
+        }
+    }
+    EXPECT_EQ(fast.At(50, 24), COLOR_RED);
+    EXPECT_NEAR(ink[1], ink[0], ink[0] / 50);
+}
+
 TEST(Drawing, EmptyClipDrawsNothing) {
     Canvas c([](IGraphics& g, RecordingControl&) {
         g.PathClipRegion(IRECT());

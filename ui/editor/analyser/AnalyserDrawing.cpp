@@ -14,6 +14,26 @@ void CatmullRomTo(IGraphics& g, float xh, float yh, float xi, float yi, float xj
                         yj - (yk - yi) / 6.f, xj, yj);
 }
 
+// Whether the cubics of the open curve from P(s) to P(e) keep every control
+// and end point within tolerance of the chord P(s)P(e); a cubic lies inside
+// the hull of its control points, so the chord then draws it as closely.
+bool RunIsFlat(const float* xs, const float* ys, long s, long e, float tolerance) {
+    const float ax = xs[s], ay = ys[s], dx = xs[e] - ax, dy = ys[e] - ay;
+    const float len = std::sqrt(dx * dx + dy * dy);
+    auto near = [&](float x, float y) {
+        const float d = len > tolerance ? std::fabs(dx * (y - ay) - dy * (x - ax)) / len
+                                        : std::hypot(x - ax, y - ay);
+        return d <= tolerance; // false for NaN
+    };
+    for (long i = s; i < e; ++i) {
+        if (!near(xs[i] + (xs[i + 1] - xs[i - 1]) / 6.f, ys[i] + (ys[i + 1] - ys[i - 1]) / 6.f) ||
+            !near(xs[i + 1] - (xs[i + 2] - xs[i]) / 6.f, ys[i + 1] - (ys[i + 2] - ys[i]) / 6.f) ||
+            !near(xs[i + 1], ys[i + 1]))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void DrawSmoothCurve(IGraphics& g, const float* xs, const float* ys, long n) {
@@ -22,6 +42,25 @@ void DrawSmoothCurve(IGraphics& g, const float* xs, const float* ys, long n) {
     for (long i = 1; i + 2 < n; ++i)
         CatmullRomTo(g, xs[i - 1], ys[i - 1], xs[i], ys[i], xs[i + 1], ys[i + 1], xs[i + 2],
                      ys[i + 2]);
+}
+
+void DrawSmoothCurveWithin(IGraphics& g, const float* xs, const float* ys, long n,
+                           float tolerance) {
+    if (n < 2) return;
+    g.PathMoveTo(xs[1], ys[1]);
+    long s = 1; // the point the path has reached
+    while (s + 2 < n) {
+        long e = s;
+        while (e + 2 < n && RunIsFlat(xs, ys, s, e + 1, tolerance)) ++e;
+        if (e > s) {
+            g.PathLineTo(xs[e], ys[e]);
+        } else {
+            CatmullRomTo(g, xs[s - 1], ys[s - 1], xs[s], ys[s], xs[s + 1], ys[s + 1], xs[s + 2],
+                         ys[s + 2]);
+            e = s + 1;
+        }
+        s = e;
+    }
 }
 
 void DrawSmoothClosedCurve(IGraphics& g, const float* pts, long n, bool open) {
@@ -48,6 +87,15 @@ void DrawIndexedPolyline(IGraphics& g, const float* pts, std::span<const int> in
 
 void DrawIndexedPolyline(IGraphics& g, const float* pts, std::initializer_list<int> indices) {
     DrawIndexedPolyline(g, pts, std::span<const int>(indices.begin(), indices.size()));
+}
+
+const IStrokeOptions& TraceStrokeOptions() {
+    static const IStrokeOptions options = [] {
+        IStrokeOptions o;
+        o.mAntialias = EAntialias::Fast;
+        return o;
+    }();
+    return options;
 }
 
 void DrawRatingBar(IGraphics& g, const char* label, float x, float y, float value,

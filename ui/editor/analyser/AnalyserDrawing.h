@@ -14,6 +14,13 @@
 // nothing; n of 2 or 3 only moves to the second point.
 void DrawSmoothCurve(iplug::igraphics::IGraphics& g, const float* xs, const float* ys, long n);
 
+// The same curve, but where a stretch of it stays within tolerance (user
+// units) of a straight line, that line instead of its cubics. Many short,
+// nearly straight cubics cost a stroke more than their few pixels warrant;
+// with a tolerance below the rasteriser's own flattening the pixels stay.
+void DrawSmoothCurveWithin(iplug::igraphics::IGraphics& g, const float* xs, const float* ys, long n,
+                           float tolerance);
+
 // The same for n interleaved (x, y) pairs; closed (n cubics back to the start)
 // when open is false. n < 2 adds nothing.
 void DrawSmoothClosedCurve(iplug::igraphics::IGraphics& g, const float* pts, long n, bool open);
@@ -24,6 +31,10 @@ void DrawIndexedPolyline(iplug::igraphics::IGraphics& g, const float* pts,
                          std::span<const int> indices);
 void DrawIndexedPolyline(iplug::igraphics::IGraphics& g, const float* pts,
                          std::initializer_list<int> indices);
+
+// How the wave traces are stroked: coarser edge sampling, which costs a
+// fraction of the default on a dense 512-point trace and looks the same.
+const iplug::igraphics::IStrokeOptions& TraceStrokeOptions();
 
 // A caption (font "mainFont" 12, left-aligned in (x, y, x + 116, y + 16)) over
 // five 20 × 8 boxes 24 apart from y + 16, filled from the left in proportion

@@ -309,7 +309,7 @@ void ScopeWidget::DrawWave(IGraphics& g, const Frame& f) {
                 g.PathLineTo(f.L + float(k) * dx,
                              cy + gain * RingAt(ring, f.ringLen, mReadPos + k));
             const IColor base = pass == 0 ? f.inputA : (c == 0 ? f.left : f.right);
-            g.PathStroke(IPattern(ColorScaleAlpha(base, f.step.a)), 1.5f);
+            g.PathStroke(IPattern(ColorScaleAlpha(base, f.step.a)), 1.5f, TraceStrokeOptions());
         }
     }
 }
@@ -397,6 +397,9 @@ void ScopeWidget::DrawXY(IGraphics& g, const Frame& f) {
         colour[0] = midSide ? f.inputA : f.left;
         colour[1] = midSide ? f.monoA : f.right;
         const IBlend over(EBlend::SrcOver, 1.f);
+        // A twentieth of a device pixel: half of what the rasteriser allows
+        // itself when it flattens a curve.
+        const float flatness = 0.05f / g.GetDrawScale();
         int64_t i = 0;
         while (i < n - 4) {
             const int64_t len = std::min<int64_t>(Rand() % 9 + 8, n - 2 - i);
@@ -409,9 +412,9 @@ void ScopeWidget::DrawXY(IGraphics& g, const Frame& f) {
                                  mXYy[c][ii], 1.f);
                 } else {
                     g.PathClear();
-                    DrawSmoothCurve(g, &mXYx[c][ii], &mXYy[c][ii], long(len));
+                    DrawSmoothCurveWithin(g, &mXYx[c][ii], &mXYy[c][ii], long(len), flatness);
                     g.PathStroke(IPattern(ColorScaleAlpha(colour[c], f.step.a / (1.f + d / 16.f))),
-                                 1.5f, IStrokeOptions(), &over);
+                                 1.5f, TraceStrokeOptions(), &over);
                 }
             }
             i = e;

@@ -1,6 +1,6 @@
 // The analyser's path builders and rating bar, drawn on their own.
 
-#include "tests/platform/graphics/TestControls.h"
+#include "tests/ui/editor/analyser/AnalyserFixture.h"
 
 #include "platform/graphics/OffscreenGraphics.h"
 #include "resources/fonts/EmbeddedFonts.h"
@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace orvat::test {
@@ -130,6 +133,152 @@ TEST(AnalyserDrawing, RatingBarFillsInProportion) {
             EXPECT_FALSE(p.Lit(x + c.partEnd + 2, y + 20));
         }
         EXPECT_TRUE(p.LitCount() > 0);
+    }
+}
+
+// What the analyser strokes with TraceStrokeOptions, on the screen's
+// rectangle (328 × 168): four translucent 512-point wave traces, plain or with
+// a 3.1 kHz tone at 48 kHz (each step then climbs many pixels); or X-Y
+// strokes, short smooth curves along a Lissajous figure that retraces itself.
+enum class TraceScene { Plain, Dense, XY, XYHighRate };
+const IColor kTraceBackground(255, 24, 26, 30);
+
+// Written as a PNG for a person to compare.
+// flatWithin > 0 draws the X-Y curves with DrawSmoothCurveWithin.
+std::vector<IColor> Traces(float scale, TraceScene scene, const IStrokeOptions& options,
+                           const std::string& name, float flatWithin = 0.f) {
+    OffscreenGraphics off(344, 184, scale);
+    off.Graphics().AttachControl(
+        new RecordingControl(IRECT(0, 0, 344, 184), [&](IGraphics& g, RecordingControl& c) {
+            g.FillRect(kTraceBackground, c.mRECT);
+            const IColor colours[4] = {IColor(150, 200, 200, 200), IColor(150, 200, 200, 200),
+                                       IColor(230, 80, 200, 255), IColor(230, 255, 140, 60)};
+            const double pi = std::acos(-1.0);
+            if (scene == TraceScene::XY || scene == TraceScene::XYHighRate) {
+                const double rate = scene == TraceScene::XY ? 48000 : 384000;
+                float xs[12], ys[12];
+                for (int s = 0; s < 300; ++s) {
+                    for (int k = 0; k < 12; ++k) {
+                        const double t = (s * 9 + k) / rate;
+                        xs[k] = float(172 + 70 * std::sin(2 * pi * 220 * t));
+                        ys[k] = float(92 - 60 * std::sin(2 * pi * 330 * t + 0.3));
+                    }
+                    g.PathClear();
+                    if (flatWithin > 0.f)
+                        DrawSmoothCurveWithin(g, xs, ys, 12, flatWithin);
+                    else
+                        DrawSmoothCurve(g, xs, ys, 12);
+                    g.PathStroke(IPattern(IColor(60 + s / 5, colours[2 + s % 2].R,
+                                                 colours[2 + s % 2].G, colours[2 + s % 2].B)),
+                                 1.5f, options);
+                }
+                return;
+            }
+            for (int trace = 0; trace < 4; ++trace) {
+                g.PathClear();
+                for (int k = 0; k < 512; ++k) {
+                    const double t = k + 37 * trace;
+                    double v = 0.5 * std::sin(2 * pi * (220 + 110 * (trace % 2)) * t / 48000);
+                    if (scene == TraceScene::Dense) v += 0.2 * std::sin(2 * pi * 3100 * t / 48000);
+                    const float x = 8.f + float(k) * 328.f / 511.f, y = float(92 - 84 * v);
+                    if (k == 0)
+                        g.PathMoveTo(x, y);
+                    else
+                        g.PathLineTo(x, y);
+                }
+                g.PathStroke(IPattern(colours[trace]), 1.5f, options);
+            }
+        }));
+    off.Frame();
+    off.WritePNG(AnalyserOutput(name));
+    const int w = int(344 * scale), h = int(184 * scale);
+    std::vector<IColor> px;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) px.push_back(off.Pixel(x, y));
+    return px;
+}
+
+// How two pictures of the same size differ, on the colour channels: the mean
+// difference, the worst of a pixel and the worst of a 3 × 3 neighbourhood's
+// mean (what an eye takes in), and the ratio of their light above the
+// background.
+struct Difference {
+    double mean = 0, worstPixel = 0, worstLocal = 0, light = 1;
+};
+Difference Compare(const std::vector<IColor>& a, const std::vector<IColor>& b, int w, int h) {
+    Difference d;
+    double sum = 0, lightA = 0, lightB = 0;
+    for (int ch = 0; ch < 3; ++ch) {
+        auto value = [ch](const IColor& c) { return ch == 0 ? c.R : ch == 1 ? c.G : c.B; };
+        const int bg = value(kTraceBackground);
+        for (int y = 1; y + 1 < h; ++y) {
+            for (int x = 1; x + 1 < w; ++x) {
+                const size_t i = size_t(y * w + x);
+                const int diff = std::abs(value(a[i]) - value(b[i]));
+                sum += diff;
+                d.worstPixel = std::max(d.worstPixel, double(diff));
+                lightA += value(a[i]) - bg;
+                lightB += value(b[i]) - bg;
+                int local = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const size_t j = size_t((y + dy) * w + x + dx);
+                        local += value(a[j]) - value(b[j]);
+                    }
+                d.worstLocal = std::max(d.worstLocal, std::abs(local) / 9.0);
+            }
+        }
+    }
+    d.mean = sum / (3.0 * w * h);
+    d.light = lightB / lightA;
+    return d;
+}
+
+// The traces' cheaper stroke may move single pixels' edge shading, but what
+// an eye takes in stays the same, and so does the light of the picture.
+TEST(AnalyserDrawing, TraceStrokeLooksLikeTheDefaultStroke) {
+    struct Case {
+        TraceScene scene;
+        const char* name;
+        double meanBound; // busier scenes have more edges that may shade apart
+    } cases[] = {{TraceScene::Plain, "plain", 2.0},
+                 {TraceScene::Dense, "dense", 8.0},
+                 {TraceScene::XY, "xy", 2.0}};
+    for (float scale : {1.f, 2.f}) {
+        for (const Case& k : cases) {
+            const std::string what = std::to_string(int(scale * 100)) + "_" + k.name;
+            const std::vector<IColor> a =
+                Traces(scale, k.scene, IStrokeOptions(), "trace_default_stroke_" + what + ".png");
+            const std::vector<IColor> b =
+                Traces(scale, k.scene, TraceStrokeOptions(), "trace_fast_stroke_" + what + ".png");
+            ASSERT_EQ(a.size(), b.size());
+            const Difference d = Compare(a, b, int(344 * scale), int(184 * scale));
+            EXPECT_LT(d.mean, k.meanBound) << what;
+            EXPECT_LT(d.worstLocal, 40.0) << what;
+            EXPECT_NEAR(d.light, 1.0, 0.01) << what;
+        }
+    }
+}
+
+// Straight lines for the flat stretches of X-Y strokes leave the pixels as
+// the cubics drew them, with points 0.2 px apart (384 kHz, where nearly
+// every stroke is one line) and 1.6 px apart (48 kHz, where the curves bend).
+TEST(AnalyserDrawing, FlatStretchesDrawAsTheirCurves) {
+    for (float scale : {1.f, 2.f}) {
+        for (TraceScene scene : {TraceScene::XY, TraceScene::XYHighRate}) {
+            const std::string what =
+                std::to_string(int(scale * 100)) + (scene == TraceScene::XY ? "_48k" : "_384k");
+            const std::vector<IColor> a =
+                Traces(scale, scene, IStrokeOptions(), "xy_curves_" + what + ".png");
+            const std::vector<IColor> b =
+                Traces(scale, scene, IStrokeOptions(), "xy_within_" + what + ".png", 0.05f / scale);
+            ASSERT_EQ(a.size(), b.size());
+            const Difference d = Compare(a, b, int(344 * scale), int(184 * scale));
+            EXPECT_LT(d.mean, 0.2) << what;
+            EXPECT_LT(d.worstPixel, 20.0) << what;
+            EXPECT_LT(d.worstLocal, 6.0) << what;
+            EXPECT_NEAR(d.light, 1.0, 0.005) << what;
+        }
     }
 }
 

@@ -11,20 +11,14 @@
 #include "plugin/shell/VuskPlugin.h"
 #include "plugin/theme/DefaultTheme.h"
 #include "resources/fonts/EmbeddedFonts.h"
+#include "tests/platform/graphics/TestControls.h" // readable colours in failures
 #include "ui/editor/analyser/ScopeWidget.h"
 
 #include <cmath>
 #include <functional>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
-
-namespace iplug::igraphics {
-inline void PrintTo(const IColor& c, std::ostream* os) {
-    *os << "IColor(" << c.A << ", " << c.R << ", " << c.G << ", " << c.B << ")";
-}
-} // namespace iplug::igraphics
 
 namespace orvat::test {
 
