@@ -274,6 +274,8 @@ ORVAT_ALWAYS_INLINE void ShapeInLanesBody(AmpState* const* states, float* const*
     const float* T1 = targets[1];
     float* x0 = x[0];
     float* x1 = x[1];
+    // One channel in both lanes (states, stages and buffer the same).
+    const bool oneChannel = x0 == x1;
 
     // The glided stage values: drive, output gain, amount, the slots from
     // bias to width, dynamics; in lanes by channel.
@@ -324,11 +326,12 @@ ORVAT_ALWAYS_INLINE void ShapeInLanesBody(AmpState* const* states, float* const*
     // The recurrences up to the shaper's input and kernel half-width.
     struct Front {
         F4 in, p, u, ou, h, envSlow;
-        F4 dcOut, smoothing, outGain, amount; // the glided values the sample's back part reads
+        F4 dcOut, smoothing, outGain,
+            amount; // the glided values the sample's back part reads, while they glide
     };
     // The envelopes; p holds the dynamics' base until the power replaces it.
     auto envelope = [&](int i, Front& f) ORVAT_ALWAYS_INLINE_LAMBDA {
-        f.in = Pair(x0[i], x1[i]);
+        f.in = oneChannel ? Splat4(x0[i]) : Pair(x0[i], x1[i]);
         const F4 ax = Abs(f.in);
         envFast += (ax - envFast) * Select(ax > envFast, c100, c10);
         envFast = Max(0.5f * ax, envFast);
@@ -346,10 +349,12 @@ ORVAT_ALWAYS_INLINE void ShapeInLanesBody(AmpState* const* states, float* const*
 
         f.ou = o + f.u;
         f.h = Max(Abs(f.ou) * 0.01f + 1e-7f, 1.2f * Abs(slope));
-        f.dcOut = dcOut;
-        f.smoothing = smoothing;
-        f.outGain = outGain;
-        f.amount = amount;
+        if constexpr (kGlide) {
+            f.dcOut = dcOut;
+            f.smoothing = smoothing;
+            f.outGain = outGain;
+            f.amount = amount;
+        }
     };
     auto front = [&](int i) ORVAT_ALWAYS_INLINE_LAMBDA {
         Front f;
@@ -360,8 +365,13 @@ ORVAT_ALWAYS_INLINE void ShapeInLanesBody(AmpState* const* states, float* const*
     };
     // From the shaper's output y on: smoothing, soft limit, gain and amount.
     auto back = [&](int i, const Front& f, F4 y) ORVAT_ALWAYS_INLINE_LAMBDA {
+        // Settled, the glided values are the same for every sample.
+        const F4 dcOutNow = kGlide ? f.dcOut : dcOut;
+        const F4 smoothingNow = kGlide ? f.smoothing : smoothing;
+        const F4 outGainNow = kGlide ? f.outGain : outGain;
+        const F4 amountNow = kGlide ? f.amount : amount;
         const F4 u = f.u;
-        const F4 yd = y - f.dcOut;
+        const F4 yd = y - dcOutNow;
 
         // Smoothing: the weight falls with the Smoothing control and when the
         // deviation's power lies mostly above the low band.
@@ -370,7 +380,7 @@ ORVAT_ALWAYS_INLINE void ShapeInLanesBody(AmpState* const* states, float* const*
         lowU += (dv - lowU) * 0.1f;
         powerDev += (dv * dv - powerDev) * 0.005f;
         powerLow += (lowU * lowU - powerLow) * 0.005f;
-        F4 w = (powerLow + 1e-8f) / (Max(0.07f * powerDev, powerLow) + 1e-8f) * f.smoothing;
+        F4 w = (powerLow + 1e-8f) / (Max(0.07f * powerDev, powerLow) + 1e-8f) * smoothingNow;
         w = Select(yd * u < Splat4(0.0f), (0.9f * w + 0.1f) * w, w);
 
         corrYU += (yd * u - corrYU) * w;
@@ -382,10 +392,10 @@ ORVAT_ALWAYS_INLINE void ShapeInLanesBody(AmpState* const* states, float* const*
         const F4 L = (sgn * Max(ar - 1.0f, Splat4(0.0f)) + r) / Max(ar, Splat4(1.0f));
 
         // Without dynamics p is exactly 1 and the division changes nothing.
-        const F4 gained = kWithDynamics ? L * f.outGain / f.p : L * f.outGain;
-        const F4 out = f.in + (gained - f.in) * f.amount;
+        const F4 gained = kWithDynamics ? L * outGainNow / f.p : L * outGainNow;
+        const F4 out = f.in + (gained - f.in) * amountNow;
         x0[i] = out[0];
-        x1[i] = out[1];
+        if (!oneChannel) x1[i] = out[1];
     };
 
     // Sample by sample, the shaper between the recurrences.
@@ -399,7 +409,6 @@ ORVAT_ALWAYS_INLINE void ShapeInLanesBody(AmpState* const* states, float* const*
             back(i, f, ShapeBothLanes(shape, f.ou, f.h));
         }
     };
-    const bool oneChannel = x0 == x1;
     if (!kWide && (kGlide || !oneChannel)) {
         fused();
     } else {
