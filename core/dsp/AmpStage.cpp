@@ -140,6 +140,27 @@ inline F4 Pair(float a, float b) noexcept {
     return F4{a, b, a, b};
 }
 
+// A full group of the shaper's lanes from per-sample values (each holding
+// its channels in lanes 0 and 1, repeated in 2 and 3; at(k) is sample k of
+// the group's): two samples of two channels, or four samples of one channel.
+template <typename At> ORVAT_ALWAYS_INLINE F4 GatherGroup(bool oneChannel, At at) noexcept {
+    if (oneChannel) return F4{at(0)[0], at(1)[0], at(2)[0], at(3)[0]};
+    const F4 a = at(0), b = at(1);
+    return F4{a[0], a[1], b[0], b[1]};
+}
+
+// The group's results back to its samples in the same layout (put(k, v)
+// stores sample k's).
+template <typename Put>
+ORVAT_ALWAYS_INLINE void ScatterGroup(bool oneChannel, F4 v, Put put) noexcept {
+    if (oneChannel) {
+        for (int k = 0; k < 4; ++k) put(k, Splat4(v[k]));
+    } else {
+        put(0, Pair(v[0], v[1]));
+        put(1, Pair(v[2], v[3]));
+    }
+}
+
 } // namespace
 
 void AmpState::Clear() noexcept {
@@ -253,6 +274,8 @@ ORVAT_ALWAYS_INLINE void ShapeInLanesBody(AmpState* const* states, float* const*
     const float* T1 = targets[1];
     float* x0 = x[0];
     float* x1 = x[1];
+    // One channel in both lanes (states, stages and buffer the same).
+    const bool oneChannel = x0 == x1;
 
     // The glided stage values: drive, output gain, amount, the slots from
     // bias to width, dynamics; in lanes by channel.
@@ -303,11 +326,12 @@ ORVAT_ALWAYS_INLINE void ShapeInLanesBody(AmpState* const* states, float* const*
     // The recurrences up to the shaper's input and kernel half-width.
     struct Front {
         F4 in, p, u, ou, h, envSlow;
-        F4 dcOut, smoothing, outGain, amount; // the glided values the sample's back part reads
+        F4 dcOut, smoothing, outGain,
+            amount; // the glided values the sample's back part reads, while they glide
     };
     // The envelopes; p holds the dynamics' base until the power replaces it.
     auto envelope = [&](int i, Front& f) ORVAT_ALWAYS_INLINE_LAMBDA {
-        f.in = Pair(x0[i], x1[i]);
+        f.in = oneChannel ? Splat4(x0[i]) : Pair(x0[i], x1[i]);
         const F4 ax = Abs(f.in);
         envFast += (ax - envFast) * Select(ax > envFast, c100, c10);
         envFast = Max(0.5f * ax, envFast);
@@ -325,10 +349,12 @@ ORVAT_ALWAYS_INLINE void ShapeInLanesBody(AmpState* const* states, float* const*
 
         f.ou = o + f.u;
         f.h = Max(Abs(f.ou) * 0.01f + 1e-7f, 1.2f * Abs(slope));
-        f.dcOut = dcOut;
-        f.smoothing = smoothing;
-        f.outGain = outGain;
-        f.amount = amount;
+        if constexpr (kGlide) {
+            f.dcOut = dcOut;
+            f.smoothing = smoothing;
+            f.outGain = outGain;
+            f.amount = amount;
+        }
     };
     auto front = [&](int i) ORVAT_ALWAYS_INLINE_LAMBDA {
         Front f;
@@ -339,8 +365,13 @@ ORVAT_ALWAYS_INLINE void ShapeInLanesBody(AmpState* const* states, float* const*
     };
     // From the shaper's output y on: smoothing, soft limit, gain and amount.
     auto back = [&](int i, const Front& f, F4 y) ORVAT_ALWAYS_INLINE_LAMBDA {
+        // Settled, the glided values are the same for every sample.
+        const F4 dcOutNow = kGlide ? f.dcOut : dcOut;
+        const F4 smoothingNow = kGlide ? f.smoothing : smoothing;
+        const F4 outGainNow = kGlide ? f.outGain : outGain;
+        const F4 amountNow = kGlide ? f.amount : amount;
         const F4 u = f.u;
-        const F4 yd = y - f.dcOut;
+        const F4 yd = y - dcOutNow;
 
         // Smoothing: the weight falls with the Smoothing control and when the
         // deviation's power lies mostly above the low band.
@@ -349,7 +380,7 @@ ORVAT_ALWAYS_INLINE void ShapeInLanesBody(AmpState* const* states, float* const*
         lowU += (dv - lowU) * 0.1f;
         powerDev += (dv * dv - powerDev) * 0.005f;
         powerLow += (lowU * lowU - powerLow) * 0.005f;
-        F4 w = (powerLow + 1e-8f) / (Max(0.07f * powerDev, powerLow) + 1e-8f) * f.smoothing;
+        F4 w = (powerLow + 1e-8f) / (Max(0.07f * powerDev, powerLow) + 1e-8f) * smoothingNow;
         w = Select(yd * u < Splat4(0.0f), (0.9f * w + 0.1f) * w, w);
 
         corrYU += (yd * u - corrYU) * w;
@@ -361,10 +392,10 @@ ORVAT_ALWAYS_INLINE void ShapeInLanesBody(AmpState* const* states, float* const*
         const F4 L = (sgn * Max(ar - 1.0f, Splat4(0.0f)) + r) / Max(ar, Splat4(1.0f));
 
         // Without dynamics p is exactly 1 and the division changes nothing.
-        const F4 gained = kWithDynamics ? L * f.outGain / f.p : L * f.outGain;
-        const F4 out = f.in + (gained - f.in) * f.amount;
+        const F4 gained = kWithDynamics ? L * outGainNow / f.p : L * outGainNow;
+        const F4 out = f.in + (gained - f.in) * amountNow;
         x0[i] = out[0];
-        x1[i] = out[1];
+        if (!oneChannel) x1[i] = out[1];
     };
 
     // Sample by sample, the shaper between the recurrences.
@@ -378,7 +409,6 @@ ORVAT_ALWAYS_INLINE void ShapeInLanesBody(AmpState* const* states, float* const*
             back(i, f, ShapeBothLanes(shape, f.ou, f.h));
         }
     };
-    const bool oneChannel = x0 == x1;
     if (!kWide && (kGlide || !oneChannel)) {
         fused();
     } else {
@@ -398,10 +428,15 @@ ORVAT_ALWAYS_INLINE void ShapeInLanesBody(AmpState* const* states, float* const*
                 for (int i = 0; i < m; ++i) envelope(start + i, f[i]);
                 for (int i = 0; i < m; i += perGroup) {
                     F4 base;
-                    for (int j = 0; j < 4; ++j) {
-                        const int at = std::min(i + (oneChannel ? j : j / 2), m - 1);
-                        base[j] = f[at].p[oneChannel ? 0 : j % 2];
-                    }
+                    if (i + perGroup <= m)
+                        base = GatherGroup(oneChannel, [&](int k) ORVAT_ALWAYS_INLINE_LAMBDA {
+                            return f[i + k].p;
+                        });
+                    else
+                        for (int j = 0; j < 4; ++j) {
+                            const int at = std::min(i + (oneChannel ? j : j / 2), m - 1);
+                            base[j] = f[at].p[oneChannel ? 0 : j % 2];
+                        }
                     F4 p;
                     if constexpr (kWide) {
                         p = PowFourLanes(base, dyn);
@@ -410,12 +445,14 @@ ORVAT_ALWAYS_INLINE void ShapeInLanesBody(AmpState* const* states, float* const*
                         const F4 hi = PowBothLanes(F4{base[2], base[3], base[2], base[3]}, dyn);
                         p = F4{lo[0], lo[1], hi[0], hi[1]};
                     }
-                    if (oneChannel) {
+                    if (i + perGroup <= m)
+                        ScatterGroup(oneChannel, p, [&](int k, F4 v) ORVAT_ALWAYS_INLINE_LAMBDA {
+                            f[i + k].p = v;
+                        });
+                    else if (oneChannel)
                         for (int j = 0; j < 4 && i + j < m; ++j) f[i + j].p = Splat4(p[j]);
-                    } else {
+                    else
                         f[i].p = Pair(p[0], p[1]);
-                        if (i + 1 < m) f[i + 1].p = Pair(p[2], p[3]);
-                    }
                 }
                 for (int i = 0; i < m; ++i) frontRest(f[i]);
             } else {
@@ -432,25 +469,38 @@ ORVAT_ALWAYS_INLINE void ShapeInLanesBody(AmpState* const* states, float* const*
             for (int i = 0; i < m; i += perGroup) {
                 // A short last group repeats its last sample in the spare lanes.
                 F4 ou, h, in[3] = {};
-                for (int j = 0; j < 4; ++j) {
-                    const int at = std::min(i + (oneChannel ? j : j / 2), m - 1);
-                    const int lane = oneChannel ? 0 : j % 2;
-                    ou[j] = f[at].ou[lane];
-                    h[j] = f[at].h[lane];
+                const bool full = i + perGroup <= m;
+                if (full) {
+                    ou = GatherGroup(oneChannel,
+                                     [&](int k) ORVAT_ALWAYS_INLINE_LAMBDA { return f[i + k].ou; });
+                    h = GatherGroup(oneChannel,
+                                    [&](int k) ORVAT_ALWAYS_INLINE_LAMBDA { return f[i + k].h; });
                     if constexpr (kGlide)
-                        for (int q = 0; q < 3; ++q) in[q][j] = shapeIn[at][q][lane];
-                }
+                        for (int q = 0; q < 3; ++q)
+                            in[q] = GatherGroup(oneChannel, [&](int k) ORVAT_ALWAYS_INLINE_LAMBDA {
+                                return shapeIn[i + k][q];
+                            });
+                } else
+                    for (int j = 0; j < 4; ++j) {
+                        const int at = std::min(i + (oneChannel ? j : j / 2), m - 1);
+                        const int lane = oneChannel ? 0 : j % 2;
+                        ou[j] = f[at].ou[lane];
+                        h[j] = f[at].h[lane];
+                        if constexpr (kGlide)
+                            for (int q = 0; q < 3; ++q) in[q][j] = shapeIn[at][q][lane];
+                    }
                 F4 v;
                 if constexpr (kGlide)
                     v = ShapeFourLanes<true>(shape, MakeShapeLanes4(in[0], in[1], in[2]), ou, h);
                 else
                     v = ShapeFourLanes<kWide>(shape, shape4, ou, h);
-                if (oneChannel) {
+                if (full)
+                    ScatterGroup(oneChannel, v,
+                                 [&](int k, F4 w) ORVAT_ALWAYS_INLINE_LAMBDA { y[i + k] = w; });
+                else if (oneChannel)
                     for (int j = 0; j < 4 && i + j < m; ++j) y[i + j] = Splat4(v[j]);
-                } else {
+                else
                     y[i] = Pair(v[0], v[1]);
-                    if (i + 1 < m) y[i + 1] = Pair(v[2], v[3]);
-                }
             }
             for (int i = 0; i < m; ++i) back(start + i, f[i], y[i]);
         }

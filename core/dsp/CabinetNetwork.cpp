@@ -321,6 +321,145 @@ ORVAT_ALWAYS_INLINE ORVAT_TARGET_AVX2 F8 Join(F4 a, F4 b) noexcept {
     return __builtin_shufflevector(a, b, 0, 1, 2, 3, 4, 5, 6, 7);
 }
 
+// Spline taps of eight lanes at once, and their reads: lanes 0 to 3 from
+// rings[0], lanes 4 to 7 from rings[1], line by line (spare lanes repeat
+// line 0), each as MakeTap and Read compute it.
+struct Taps8 {
+    I8 i;
+    F8 w0, w1, w2, w3;
+};
+
+ORVAT_ALWAYS_INLINE ORVAT_TARGET_AVX2 Taps8 MakeTaps8(F8 pos) noexcept {
+    Taps8 tap;
+    const I8 t = __builtin_convertvector(pos, I8);
+    // floor: the mask is -1 where truncation went up.
+    tap.i = t + (pos < __builtin_convertvector(t, F8));
+    SetSplineWeights(pos - __builtin_convertvector(tap.i, F8), tap);
+    return tap;
+}
+
+template <int kLines>
+ORVAT_ALWAYS_INLINE ORVAT_TARGET_AVX2 F8 ReadTaps8(float* const (*rings)[kLines], const Taps8& tap,
+                                                   int mask) noexcept {
+    const I8 start = (tap.i - 1) & mask;
+    F4 q[2][4];
+    for (int k = 0; k < 2; ++k) {
+        for (int l = 0; l < 4; ++l) {
+            const int line = l < kLines ? l : 0;
+            q[k][l] = LoadUnaligned4(rings[k][line] + start[4 * k + line]);
+        }
+        Transpose4(q[k][0], q[k][1], q[k][2], q[k][3]);
+    }
+    F8 v[4];
+    for (int j = 0; j < 4; ++j) v[j] = Join(q[0][j], q[1][j]);
+    return tap.w0 * v[0] + tap.w1 * v[1] + tap.w2 * v[2] + tap.w3 * v[3];
+}
+
+// Whether two neighbouring samples of a settled network can run side by
+// side: every delay keeps the later sample's taps clear of the slot the
+// earlier one writes. The later sample at w + 1 reads from floor(w + 1 − d)
+// − 1 to floor(w + 1 − d) + 2, which stays below w for d > 3 and above
+// w − ringLength for d < ringLength − 1; the limits keep a margin for the
+// rounding of the position.
+bool PairOfSamplesFits(const CabinetNetwork& net, int lines) noexcept {
+    const float limit = static_cast<float>(net.RingLength() - 4);
+    for (int l = 0; l < lines; ++l)
+        for (int k = 2; k <= 3; ++k) {
+            const float d = net.current[static_cast<size_t>(k + 3 * l)];
+            if (!(d >= 3.5f && d <= limit)) return false;
+        }
+    return true;
+}
+
+// One settled network, two neighbouring samples side by side: the earlier
+// in lanes 0 to 3, the later in lanes 4 to 7 (PairOfSamplesFits holds, so
+// the later sample's reads never see the earlier one's writes). Each lane
+// computes what RunNetworkInLanesBody computes for its line and sample; the
+// line low-pass runs from the earlier sample to the later, and the sums over
+// the lines stay per sample and in the same order. An odd last sample runs
+// alone.
+template <int kLines>
+ORVAT_TARGET_AVX2 void RunNetworkTwoSamplesAvx2(CabinetNetwork& net, const float* in, float* out,
+                                                int n) noexcept {
+    static_assert(kLines >= 1 && kLines <= 4, "one line per lane");
+    const int ringLength = net.RingLength();
+    const int mask = ringLength - 1;
+    float* delay[2][kLines];
+    float* diffuser[2][kLines];
+    for (int k = 0; k < 2; ++k)
+        for (int l = 0; l < kLines; ++l) {
+            delay[k][l] = net.delayLines[static_cast<size_t>(l)].data();
+            diffuser[k][l] = net.diffuserLines[static_cast<size_t>(l)].data();
+        }
+    // The first step of the glides, which is the last that can change a bit
+    // (see Settled).
+    auto step = [&](float& v, float t) { v += (t - v) * net.rate; };
+    step(net.current[0], net.targets[0]);
+    step(net.current[1], net.targets[1]);
+    step(net.gain, net.gainTarget);
+    for (int l = 0; l < kLines; ++l) {
+        for (int k = 2; k <= 4; ++k)
+            step(net.current[static_cast<size_t>(k + 3 * l)],
+                 net.targets[static_cast<size_t>(k + 3 * l)]);
+        step(net.diffusion[l], net.diffusionTarget[l]);
+    }
+    auto lanes = [](auto&& value) ORVAT_AVX2_LAMBDA {
+        F8 v = {};
+        for (int k = 0; k < 2; ++k)
+            for (int l = 0; l < 4; ++l) v[4 * k + l] = value(l < kLines ? l : 0);
+        return v;
+    };
+    auto at = [&](int k) { return net.current[static_cast<size_t>(k)]; };
+    const F8 mainDelay = lanes([&](int l) { return at(2 + 3 * l); });
+    const F8 diffDelay = lanes([&](int l) { return at(3 + 3 * l); });
+    const F8 leak = lanes([&](int l) { return at(4 + 3 * l); });
+    const F8 diffusion = lanes([&](int l) { return net.diffusion[l]; });
+    F4 lowpass = Splat4(net.lineLowpass[0]);
+    for (int l = 1; l < kLines; ++l) lowpass[l] = net.lineLowpass[static_cast<size_t>(l)];
+    const float reflection = net.current[0], damping = net.current[1], gain = net.gain;
+    const float feedbackScale = 1.0f / std::sqrt(static_cast<float>(kLines));
+    int w = net.writeIndex;
+
+    int i = 0;
+    for (; i + 2 <= n; i += 2) {
+        const float x[2] = {in[i], in[i + 1]};
+        const int wNext = (w + 1) & mask;
+        const int ws[2] = {w, wNext};
+        const F8 wf = Join(Splat4(static_cast<float>(w)), Splat4(static_cast<float>(wNext)));
+        const F8 m = ReadTaps8<kLines>(delay, MakeTaps8(wf - mainDelay), mask);
+        const F8 b = ReadTaps8<kLines>(diffuser, MakeTaps8(wf - diffDelay), mask);
+        const F8 ap = b - diffusion * m;
+        const F8 diffused = m + diffusion * ap;
+        F4 lp[2];
+        lp[0] = lowpass + (__builtin_shufflevector(ap, ap, 0, 1, 2, 3) - lowpass) * damping;
+        lp[1] = lp[0] + (__builtin_shufflevector(ap, ap, 4, 5, 6, 7) - lp[0]) * damping;
+        lowpass = lp[1];
+        const F8 leaked = Join(lp[0], lp[1]) * leak;
+        for (int k = 0; k < 2; ++k) {
+            const int wk = ws[k];
+            float acc = gain * x[k];
+            float sum = 0.0f;
+            for (int l = 0; l < kLines; ++l) {
+                diffuser[0][l][wk] = diffused[4 * k + l];
+                sum += lp[k][l];
+                acc += leaked[4 * k + l];
+            }
+            const F4 fed = (lp[k] + -sum * feedbackScale) * reflection + x[k];
+            for (int l = 0; l < kLines; ++l) delay[0][l][wk] = fed[l];
+            if (wk < CabinetNetwork::kGuard)
+                for (int l = 0; l < kLines; ++l) {
+                    diffuser[0][l][wk + ringLength] = diffused[4 * k + l];
+                    delay[0][l][wk + ringLength] = fed[l];
+                }
+            out[i + k] = acc;
+        }
+        w = (w + 2) & mask;
+    }
+    for (int l = 0; l < kLines; ++l) net.lineLowpass[static_cast<size_t>(l)] = lowpass[l];
+    net.writeIndex = w;
+    if (i < n) RunNetworkInLanesBody<kLines, false>(net, in + i, out + i, n - i);
+}
+
 // Two networks side by side in eight lanes, lines 0 to 3 of the first in
 // lanes 0 to 3 and of the second in lanes 4 to 7 (spare lanes repeat line 0),
 // for the AVX2 build: every lane computes what RunNetworkInLanesBody computes
@@ -370,32 +509,8 @@ ORVAT_TARGET_AVX2 void RunNetworkPairAvx2(CabinetNetwork* const* nets, float* co
     const float feedbackScale = 1.0f / std::sqrt(static_cast<float>(kLines));
     int w = nets[0]->writeIndex;
 
-    struct Taps {
-        I8 i;
-        F8 w0, w1, w2, w3;
-    };
-    auto makeTaps = [](F8 pos) ORVAT_AVX2_LAMBDA {
-        Taps tap;
-        const I8 t = __builtin_convertvector(pos, I8);
-        // floor: the mask is -1 where truncation went up.
-        tap.i = t + (pos < __builtin_convertvector(t, F8));
-        SetSplineWeights(pos - __builtin_convertvector(tap.i, F8), tap);
-        return tap;
-    };
-    auto read = [mask](float* const(*rings)[kLines], const Taps& tap) ORVAT_AVX2_LAMBDA {
-        const I8 start = (tap.i - 1) & mask;
-        F4 q[2][4];
-        for (int k = 0; k < 2; ++k) {
-            for (int l = 0; l < 4; ++l) {
-                const int line = l < kLines ? l : 0;
-                q[k][l] = LoadUnaligned4(rings[k][line] + start[4 * k + line]);
-            }
-            Transpose4(q[k][0], q[k][1], q[k][2], q[k][3]);
-        }
-        F8 v[4];
-        for (int j = 0; j < 4; ++j) v[j] = Join(q[0][j], q[1][j]);
-        return tap.w0 * v[0] + tap.w1 * v[1] + tap.w2 * v[2] + tap.w3 * v[3];
-    };
+    auto read = [mask](float* const(*rings)[kLines], F8 pos)
+                    ORVAT_AVX2_LAMBDA { return ReadTaps8<kLines>(rings, MakeTaps8(pos), mask); };
     auto glide = [&]() ORVAT_AVX2_LAMBDA {
         shared += (sharedT - shared) * rate;
         mainDelay += (mainDelayT - mainDelay) * rate;
@@ -411,8 +526,8 @@ ORVAT_TARGET_AVX2 void RunNetworkPairAvx2(CabinetNetwork* const* nets, float* co
         if constexpr (kGlide) glide();
 
         const F8 wf = F8{} + static_cast<float>(w);
-        const F8 m = read(delay, makeTaps(wf - mainDelay));
-        const F8 b = read(diffuser, makeTaps(wf - diffDelay));
+        const F8 m = read(delay, wf - mainDelay);
+        const F8 b = read(diffuser, wf - diffDelay);
         const F8 ap = b - diffusion * m;
         const F8 diffused = m + diffusion * ap;
         const F8 damping = __builtin_shufflevector(shared, shared, 1, 1, 1, 1, 5, 5, 5, 5);
@@ -465,6 +580,19 @@ ORVAT_TARGET_AVX2 void RunNetworkPairAvx2(CabinetNetwork* const* nets, float* co
 }
 #endif
 
+// A settled network: two samples at a time in the AVX2 build where the
+// delays allow it.
+template <int kLines>
+void RunSettledNetwork(CabinetNetwork& net, const float* in, float* out, int n) noexcept {
+#ifdef ORVAT_SIMD_AVX2
+    if (ActiveSimdPath() == SimdPath::kAvx2 && PairOfSamplesFits(net, kLines)) {
+        RunNetworkTwoSamplesAvx2<kLines>(net, in, out, n);
+        return;
+    }
+#endif
+    RunNetworkInLanes<kLines, false>(net, in, out, n);
+}
+
 } // namespace
 
 void CabinetNetwork::Process(const float* in, float* out, int n) noexcept {
@@ -479,25 +607,25 @@ void CabinetNetwork::Process(const float* in, float* out, int n) noexcept {
         RunNetworkInLanes<1, true>(*this, in, out, n);
         break;
     case 3:
-        RunNetworkInLanes<1, false>(*this, in, out, n);
+        RunSettledNetwork<1>(*this, in, out, n);
         break;
     case 4:
         RunNetworkInLanes<2, true>(*this, in, out, n);
         break;
     case 5:
-        RunNetworkInLanes<2, false>(*this, in, out, n);
+        RunSettledNetwork<2>(*this, in, out, n);
         break;
     case 6:
         RunNetworkInLanes<3, true>(*this, in, out, n);
         break;
     case 7:
-        RunNetworkInLanes<3, false>(*this, in, out, n);
+        RunSettledNetwork<3>(*this, in, out, n);
         break;
     case 8:
         RunNetworkInLanes<4, true>(*this, in, out, n);
         break;
     case 9:
-        RunNetworkInLanes<4, false>(*this, in, out, n);
+        RunSettledNetwork<4>(*this, in, out, n);
         break;
     default:
         RunNetwork(*this, in, out, n);

@@ -1,11 +1,14 @@
 #include "core/dsp/SpeakerStage.h"
 
+#include "core/dsp/SimdPath.h"
+
 #include "core/engine/VuskFx.h"
 #include "tests/core/dsp/DspTestUtil.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 using namespace dsptest;
@@ -164,6 +167,65 @@ TEST(CabinetNetwork, GuardCopiesBehindEachRingFollowItsStartAcrossWraps) {
                         << call << " " << k;
             }
     }
+}
+
+// Forces the fallback build of the sample loops, or lets the processor choose.
+SimdPath ChooseSimdPath(bool fallback) {
+#ifdef _WIN32
+    _putenv_s("ORVAT_SIMD", fallback ? "sse2" : "");
+#else
+    if (fallback)
+        setenv("ORVAT_SIMD", "sse2", 1);
+    else
+        unsetenv("ORVAT_SIMD");
+#endif
+    return SelectSimdPath();
+}
+
+// The wide build runs a settled network two samples at a time where its
+// delays keep the later sample's reads clear of the earlier one's writes:
+// delays on both sides of that limit, odd and even calls and wraps of the
+// ring give what the fallback gives, bit for bit.
+TEST(CabinetNetwork, SettledNetworkIsTheSameOnEveryBuild) {
+    const float diffuserDelays[] = {2.001f, 3.0f, 3.4f, 3.5f, 3.6f, 4.0f, 4.9f, 37.25f};
+    const float mainDelays[] = {2.001f, 3.49f, 3.51f, 180.3f};
+    const int calls[] = {63, 64, 1, 2, 130, 2048, 2047};
+    for (const float dd : diffuserDelays)
+        for (const float md : mainDelays) {
+            std::vector<float> out[2];
+            CabinetNetwork after[2];
+            for (int build = 0; build < 2; ++build) {
+                const SimdPath path = ChooseSimdPath(build == 0);
+                if (build == 1 && path != SimdPath::kAvx2) GTEST_SKIP() << "no wider build here";
+                SpeakerRig r;
+                r.Targets(1.0f);
+                r.cab.targets[2] = md;
+                r.cab.targets[3] = dd;
+                r.cab.targets[6] = dd + 1.0f;
+                r.cab.current = r.cab.targets;
+                r.cab.gain = r.cab.gainTarget;
+                for (int l = 0; l < 3; ++l) r.cab.diffusion[l] = r.cab.diffusionTarget[l];
+                uint32_t seed = 5;
+                for (const int n : calls) {
+                    std::vector<float> x(static_cast<size_t>(n));
+                    for (float& v : x) {
+                        seed = seed * 1664525u + 1013904223u;
+                        v = static_cast<float>(seed) * 4.6566e-10f - 1.0f;
+                    }
+                    r.cab.Process(x.data(), x.data(), n);
+                    out[build].insert(out[build].end(), x.begin(), x.end());
+                }
+                after[build] = r.cab;
+            }
+            ChooseSimdPath(false);
+            SCOPED_TRACE(testing::Message() << "delays " << md << ", " << dd);
+            ASSERT_EQ(out[0], out[1]);
+            EXPECT_EQ(after[0].delayLines, after[1].delayLines);
+            EXPECT_EQ(after[0].diffuserLines, after[1].diffuserLines);
+            EXPECT_EQ(after[0].lineLowpass, after[1].lineLowpass);
+            EXPECT_EQ(after[0].current, after[1].current);
+            EXPECT_EQ(after[0].writeIndex, after[1].writeIndex);
+        }
 }
 
 TEST(CabinetNetwork, StableAndFiniteUnderTenSecondsOfFullScaleNoise) {
