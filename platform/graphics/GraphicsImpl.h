@@ -7,6 +7,8 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <initializer_list>
 
@@ -21,6 +23,7 @@ struct ILayer::Surface {
     cairo_surface_t* surface = nullptr;
     int originX = 0, originY = 0; // window pixel of the surface's top-left corner
     int width = 0, height = 0;
+    int windowW = 0, windowH = 0; // window pixels it was cut to (0: not cut)
     ~Surface() {
         if (surface) cairo_surface_destroy(surface);
     }
@@ -112,6 +115,31 @@ constexpr double kMaxArcRadius = 1e6;
 // same on any window, and Cairo's fixed-point rasteriser overflows on much
 // wider ones (nothing drawn, or a crash inside pixman).
 constexpr float kMaxStrokeWidth = 1e5f;
+// Finite numbers can still be far too big: Cairo keeps paths in 24.8 fixed
+// point device pixels (about ±8.4e6), so a coordinate beyond that wraps round
+// and the shape lands anywhere or vanishes. Coordinates are limited to this
+// (in editor units) before they reach Cairo; nothing further out shows on any
+// window, and with the radius and stroke width limits a shape stays in the
+// fixed-point range up to draw scale 4. Numbers in range pass unchanged.
+constexpr double kMaxCoordinate = 1e6;
+inline double Limited(double v) {
+    return std::clamp(v, -kMaxCoordinate, kMaxCoordinate);
+}
+inline IRECT Limited(const IRECT& r) {
+    const float k = static_cast<float>(kMaxCoordinate);
+    return IRECT(std::clamp(r.L, -k, k), std::clamp(r.T, -k, k), std::clamp(r.R, -k, k),
+                 std::clamp(r.B, -k, k));
+}
+// Font sizes are limited to this (in editor units): larger text shows no more
+// of itself, and its glyphs would leave the coordinate range.
+constexpr float kMaxFontSize = 1e4f;
+// A pixel position as an int, saturating: casting a double beyond the range of
+// int is undefined behaviour.
+inline int SaturatedInt(double v) {
+    if (!(v > INT_MIN / 2)) return INT_MIN / 2; // NaN too; half the range leaves room to add
+    if (v >= INT_MAX / 2) return INT_MAX / 2;
+    return static_cast<int>(v);
+}
 
 // Cairo operator for a blend.
 cairo_operator_t ToCairoOperator(const IBlend* blend);

@@ -19,8 +19,9 @@ double ToRadians(float degrees) {
     return (degrees - 90.0) * kPi / 180.0;
 }
 
-void AppendRoundRect(cairo_t* cr, const IRECT& r, float radius) {
-    if (!Finite(r) || std::isnan(radius)) return;
+void AppendRoundRect(cairo_t* cr, const IRECT& rect, float radius) {
+    if (!Finite(rect) || std::isnan(radius)) return;
+    const IRECT r = Limited(rect); // then the radius is limited by the sides
     const double rad = std::min<double>(radius, 0.5 * std::min(r.W(), r.H()));
     if (!(rad > 0.0)) {
         cairo_rectangle(cr, r.L, r.T, r.W(), r.H());
@@ -143,7 +144,8 @@ bool VisibleGradientBand(const IPattern& p, cairo_operator_t op, IRECT& band) {
 // small erase (a persistence fade) at a faint haze that never goes. False
 // (and nothing done) when the target, the transform or the clip is not the
 // plain case; Cairo then draws it.
-bool EraseRectRoundingDown(cairo_t* cr, const IRECT& r, const IColor& color, float weight) {
+bool EraseRectRoundingDown(cairo_t* cr, const IRECT& rect, const IColor& color, float weight) {
+    const IRECT r = Limited(rect); // its pixels then fit an int
     cairo_surface_t* target = cairo_get_target(cr);
     if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
         cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32)
@@ -303,6 +305,7 @@ void IGraphics::Impl::DestroyOpenLayers() {
 }
 
 void IGraphics::Impl::ApplyBaseClip() {
+    const IRECT controlRect = Limited(this->controlRect);
     cairo_new_path(cr);
     cairo_reset_clip(cr);
     if (!layers.empty() || !inControl) return;
@@ -494,11 +497,12 @@ void IGraphics::PathClear() {
 }
 void IGraphics::PathMoveTo(float x, float y) {
     if (!Finite({x, y})) return;
-    cairo_move_to(mImpl->cr, x, y);
+    cairo_move_to(mImpl->cr, Limited(x), Limited(y));
 }
 
-void IGraphics::PathLineTo(float x, float y) {
-    if (!Finite({x, y})) return;
+void IGraphics::PathLineTo(float fx, float fy) {
+    if (!Finite({fx, fy})) return;
+    const double x = Limited(fx), y = Limited(fy);
     cairo_t* cr = mImpl->cr;
     if (!cairo_has_current_point(cr))
         cairo_move_to(cr, x, y);
@@ -506,15 +510,19 @@ void IGraphics::PathLineTo(float x, float y) {
         cairo_line_to(cr, x, y);
 }
 
-void IGraphics::PathCubicBezierTo(float c1x, float c1y, float c2x, float c2y, float x2, float y2) {
-    if (!Finite({c1x, c1y, c2x, c2y, x2, y2})) return;
+void IGraphics::PathCubicBezierTo(float fc1x, float fc1y, float fc2x, float fc2y, float fx2,
+                                  float fy2) {
+    if (!Finite({fc1x, fc1y, fc2x, fc2y, fx2, fy2})) return;
+    const double c1x = Limited(fc1x), c1y = Limited(fc1y), c2x = Limited(fc2x), c2y = Limited(fc2y),
+                 x2 = Limited(fx2), y2 = Limited(fy2);
     cairo_t* cr = mImpl->cr;
     if (!cairo_has_current_point(cr)) cairo_move_to(cr, c1x, c1y);
     cairo_curve_to(cr, c1x, c1y, c2x, c2y, x2, y2);
 }
 
-void IGraphics::PathQuadraticBezierTo(float cx, float cy, float x2, float y2) {
-    if (!Finite({cx, cy, x2, y2})) return;
+void IGraphics::PathQuadraticBezierTo(float fcx, float fcy, float fx2, float fy2) {
+    if (!Finite({fcx, fcy, fx2, fy2})) return;
+    const double cx = Limited(fcx), cy = Limited(fcy), x2 = Limited(fx2), y2 = Limited(fy2);
     cairo_t* cr = mImpl->cr;
     double x0 = cx, y0 = cy;
     if (cairo_has_current_point(cr))
@@ -529,8 +537,9 @@ void IGraphics::PathClose() {
     cairo_close_path(mImpl->cr);
 }
 
-void IGraphics::PathRect(const IRECT& r) {
-    if (!Finite(r)) return;
+void IGraphics::PathRect(const IRECT& rect) {
+    if (!Finite(rect)) return;
+    const IRECT r = Limited(rect);
     cairo_rectangle(mImpl->cr, r.L, r.T, r.W(), r.H());
 }
 
@@ -542,7 +551,7 @@ void IGraphics::PathCircle(float cx, float cy, float r) {
     if (!Finite({cx, cy, r}) || r > kMaxArcRadius) return;
     cairo_t* cr = mImpl->cr;
     cairo_new_sub_path(cr);
-    cairo_arc(cr, cx, cy, std::max(r, 0.f), 0.0, 2.0 * kPi);
+    cairo_arc(cr, Limited(cx), Limited(cy), std::max(r, 0.f), 0.0, 2.0 * kPi);
     cairo_close_path(cr);
 }
 
@@ -551,10 +560,11 @@ void IGraphics::PathArc(float cx, float cy, float r, float a1, float a2) {
     cairo_t* cr = mImpl->cr;
     // More than one turn draws the same circle; Cairo would walk every turn.
     a2 = std::clamp(a2, a1 - 360.f, a1 + 360.f);
+    const double x = Limited(cx), y = Limited(cy);
     if (a2 >= a1)
-        cairo_arc(cr, cx, cy, std::max(r, 0.f), ToRadians(a1), ToRadians(a2));
+        cairo_arc(cr, x, y, std::max(r, 0.f), ToRadians(a1), ToRadians(a2));
     else
-        cairo_arc_negative(cr, cx, cy, std::max(r, 0.f), ToRadians(a1), ToRadians(a2));
+        cairo_arc_negative(cr, x, y, std::max(r, 0.f), ToRadians(a1), ToRadians(a2));
 }
 
 void IGraphics::PathFill(const IPattern& pattern, const IFillOptions& options,
@@ -612,7 +622,8 @@ void IGraphics::PathStroke(const IPattern& pattern, float thickness, const IStro
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
 }
 
-void IGraphics::PathClipRegion(const IRECT& r) {
+void IGraphics::PathClipRegion(const IRECT& rect) {
+    const IRECT r = Limited(rect);
     Impl& d = *mImpl;
     KeptPath kept(d.cr);
     cairo_new_path(d.cr);
@@ -634,8 +645,15 @@ struct TextPlacement {
     float x, top, width;
 };
 
-TextPlacement PlaceText(Font& font, const IText& text, const char* str, const IRECT& bounds) {
-    const float width = font.MeasureWidth(str, text.mSize);
+// Font size as drawn.
+float DrawnSize(const IText& text) {
+    return std::min(text.mSize, kMaxFontSize);
+}
+
+TextPlacement PlaceText(Font& font, const IText& text, const char* str, const IRECT& box) {
+    const IRECT bounds = Limited(box);
+    const float size = DrawnSize(text);
+    const float width = font.MeasureWidth(str, size);
     TextPlacement p{bounds.L, bounds.T, width};
     switch (text.mAlign) {
     case EAlign::Center:
@@ -649,10 +667,10 @@ TextPlacement PlaceText(Font& font, const IText& text, const char* str, const IR
     }
     switch (text.mVAlign) {
     case EVAlign::Middle:
-        p.top = bounds.MH() - 0.5f * text.mSize;
+        p.top = bounds.MH() - 0.5f * size;
         break;
     case EVAlign::Bottom:
-        p.top = bounds.B - text.mSize;
+        p.top = bounds.B - size;
         break;
     default:
         break;
@@ -668,13 +686,14 @@ void IGraphics::DrawText(const IText& text, const char* str, const IRECT& bounds
     Impl& d = *mImpl;
     Font& font = d.fonts.Get(text.mFont);
     const TextPlacement p = PlaceText(font, text, str, bounds);
-    const float baseline = p.top + static_cast<float>(font.Ascent()) * font.Scale(text.mSize);
+    const float size = DrawnSize(text);
+    const float baseline = p.top + static_cast<float>(font.Ascent()) * font.Scale(size);
     SetSourceColor(d.cr, text.mFGColor, BlendWeight(blend));
     cairo_set_operator(d.cr, ToCairoOperator(blend));
-    if (!d.textRuns.Fill(d.cr, font, str, text.mSize, p.x, baseline)) {
+    if (!d.textRuns.Fill(d.cr, font, str, size, p.x, baseline)) {
         KeptPath kept(d.cr);
         cairo_new_path(d.cr);
-        font.AppendText(d.cr, str, text.mSize, p.x, baseline);
+        font.AppendText(d.cr, str, size, p.x, baseline);
         cairo_set_fill_rule(d.cr, CAIRO_FILL_RULE_WINDING);
         cairo_fill(d.cr);
     }
@@ -684,7 +703,7 @@ void IGraphics::DrawText(const IText& text, const char* str, const IRECT& bounds
 float IGraphics::MeasureText(const IText& text, const char* str, IRECT& bounds) const {
     Font& font = mImpl->fonts.Get(text.mFont);
     const TextPlacement p = PlaceText(font, text, str ? str : "", bounds);
-    bounds = IRECT(p.x, p.top, p.x + p.width, p.top + text.mSize);
+    bounds = IRECT(p.x, p.top, p.x + p.width, p.top + DrawnSize(text));
     return p.width;
 }
 
@@ -703,6 +722,9 @@ ILayer::~ILayer() = default;
 
 bool IGraphics::CheckLayer(const ILayerPtr& layer) const {
     if (!layer || layer->mInvalid || layer->mScale != mScale || !layer->mSurface) return false;
+    // A larger window may show pixels that the layer left out.
+    const ILayer::Surface& s = *layer->mSurface;
+    if (s.windowW > 0 && (s.windowW != WindowWidth() || s.windowH != WindowHeight())) return false;
     // The layer was made over its control's rectangle; a moved control needs a new one.
     if (layer->mOwner && GetControlIdx(layer->mOwner) >= 0 && layer->mOwner->mRECT != layer->mRECT)
         return false;
@@ -712,10 +734,21 @@ bool IGraphics::CheckLayer(const ILayerPtr& layer) const {
 void IGraphics::StartLayer(IControl* owner, const IRECT& r, bool) {
     Impl& d = *mImpl;
     auto s = std::make_unique<ILayer::Surface>();
-    s->originX = static_cast<int>(std::floor(r.L * mScale));
-    s->originY = static_cast<int>(std::floor(r.T * mScale));
-    s->width = std::max(1, static_cast<int>(std::ceil(r.R * mScale)) - s->originX);
-    s->height = std::max(1, static_cast<int>(std::ceil(r.B * mScale)) - s->originY);
+    // Layer pixels land on the same window pixels when drawn, so those outside
+    // the window never show: the surface keeps to the window (a huge rectangle
+    // would ask for more memory than there is).
+    const int windowW = WindowWidth(), windowH = WindowHeight();
+    bool clipped = false;
+    auto inWindow = [&clipped](double v, int size) {
+        const int i = SaturatedInt(v), kept = std::clamp(i, 0, size);
+        clipped = clipped || kept != i;
+        return kept;
+    };
+    s->originX = inWindow(std::floor(r.L * mScale), windowW);
+    s->originY = inWindow(std::floor(r.T * mScale), windowH);
+    s->width = std::max(1, inWindow(std::ceil(r.R * mScale), windowW) - s->originX);
+    s->height = std::max(1, inWindow(std::ceil(r.B * mScale), windowH) - s->originY);
+    if (clipped) s->windowW = windowW, s->windowH = windowH;
     s->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, s->width, s->height);
     auto* layer = new ILayer(owner, r, mScale, std::move(s));
     d.openLayers.push_back(layer);

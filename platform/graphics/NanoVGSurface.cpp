@@ -92,7 +92,7 @@ void FillBoxGradient(IGraphics::Impl& d) {
     const double scale = std::sqrt(std::fabs(m.xx * m.yy - m.xy * m.yx));
     double cx = s.xform[4], cy = s.xform[5];
     cairo_user_to_device(cr, &cx, &cy);
-    auto q = [](double v) { return static_cast<int>(std::lround(v * 64.0)); };
+    auto q = [](double v) { return iplug::igraphics::SaturatedInt(std::round(v * 64.0)); };
     iplug::igraphics::BoxShadowCache::Key key{x1 - x0,
                                               y1 - y0,
                                               q(cx - x0),
@@ -128,6 +128,17 @@ void FillImage(IGraphics::Impl& d) {
     if (cairo_matrix_invert(&toUser) != CAIRO_STATUS_SUCCESS) return;
     cairo_matrix_init_scale(&stretch, iw / s.extent[0], ih / s.extent[1]);
     cairo_matrix_multiply(&toPattern, &toUser, &stretch);
+    // Pixman samples the image through the device-to-image matrix in 16.16
+    // fixed point; an image squeezed far below a pixel overflows it, and the
+    // fill then blanks the whole window, later controls included. Such a
+    // pattern shows nothing anyway.
+    cairo_matrix_t toDevice, deviceToImage;
+    cairo_get_matrix(cr, &toDevice);
+    if (cairo_matrix_invert(&toDevice) != CAIRO_STATUS_SUCCESS) return;
+    cairo_matrix_multiply(&deviceToImage, &toDevice, &toPattern);
+    constexpr double kMaxSampleStep = 3e4;
+    for (double v : {deviceToImage.xx, deviceToImage.yx, deviceToImage.xy, deviceToImage.yy})
+        if (!(std::fabs(v) <= kMaxSampleStep)) return;
     cairo_pattern_t* p = cairo_pattern_create_for_surface(image);
     cairo_pattern_set_matrix(p, &toPattern);
     cairo_pattern_set_filter(p, CAIRO_FILTER_BILINEAR);
@@ -207,8 +218,14 @@ void nvgBeginPath(NVGcontext* ctx) {
 }
 
 void nvgRect(NVGcontext* ctx, float x, float y, float w, float h) {
+    using iplug::igraphics::Limited;
     if (!iplug::igraphics::Finite({x, y, w, h})) return;
-    cairo_rectangle(ImplOf(ctx).cr, x, y, w, h);
+    const double x1 = double(x) + w, y1 = double(y) + h;
+    if (Limited(x) == x && Limited(y) == y && Limited(x1) == x1 && Limited(y1) == y1)
+        cairo_rectangle(ImplOf(ctx).cr, x, y, w, h);
+    else
+        cairo_rectangle(ImplOf(ctx).cr, Limited(x), Limited(y), Limited(x1) - Limited(x),
+                        Limited(y1) - Limited(y));
 }
 
 void nvgFillColor(NVGcontext* ctx, NVGcolor color) {

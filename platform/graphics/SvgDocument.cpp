@@ -139,9 +139,10 @@ ISVG IGraphics::LoadSVG(const char* name, const void* data, int size, const char
     return result;
 }
 
-void IGraphics::DrawSVG(const ISVG& svg, const IRECT& bounds, const IBlend* blend,
+void IGraphics::DrawSVG(const ISVG& svg, const IRECT& rect, const IBlend* blend,
                         const IColor* strokeColor, const IColor* fillColor) {
-    if (!svg.IsValid() || bounds.Empty() || !Finite(bounds)) return;
+    if (!svg.IsValid() || rect.Empty() || !Finite(rect)) return;
+    const IRECT bounds = Limited(rect);
     Impl& d = *mImpl;
     cairo_t* cr = d.cr;
     ISVG::Document& doc = *svg.mDoc;

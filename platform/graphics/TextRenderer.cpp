@@ -1,5 +1,7 @@
 #include "platform/graphics/TextRenderer.h"
 
+#include "platform/graphics/GraphicsImpl.h"
+
 #include "resources/fonts/EmbeddedFonts.h"
 
 #include <algorithm>
@@ -164,9 +166,11 @@ void Font::AppendText(cairo_t* cr, const char* utf8, float size, double x, doubl
         const int g = GlyphIndex(NextCodepoint(p));
         if (prev >= 0) units += Kern(prev, g);
         Glyph& glyph = GetGlyph(g);
+        const double pen = x + static_cast<double>(units) * s;
+        if (std::fabs(pen) > kMaxCoordinate) break; // the rest is beyond any window
         if (glyph.path && glyph.path->num_data > 0) {
             cairo_matrix_t place, combined;
-            cairo_matrix_init(&place, s, 0, 0, -s, x + static_cast<double>(units) * s, baseline);
+            cairo_matrix_init(&place, s, 0, 0, -s, pen, baseline);
             cairo_matrix_multiply(&combined, &place, &user);
             cairo_set_matrix(cr, &combined);
             cairo_append_path(cr, glyph.path);
@@ -180,6 +184,7 @@ void Font::AppendText(cairo_t* cr, const char* utf8, float size, double x, doubl
 namespace {
 constexpr size_t kMaxTextRuns = 512;
 constexpr int kSubpixelSteps = 4;
+constexpr int kMaxRunMaskSide = 4096;
 } // namespace
 
 TextRunCache::~TextRunCache() {
@@ -242,10 +247,13 @@ bool TextRunCache::Fill(cairo_t* cr, Font& font, const char* utf8, float size, d
         cairo_new_path(mScratch);
         Run r;
         r.key = key;
-        r.offsetX = static_cast<int>(std::floor(x1 * k + ox)) - 1;
-        r.offsetY = static_cast<int>(std::floor(y1 * k + oy)) - 1;
-        const int w = std::max(1, static_cast<int>(std::ceil(x2 * k + ox)) + 1 - r.offsetX);
-        const int h = std::max(1, static_cast<int>(std::ceil(y2 * k + oy)) + 1 - r.offsetY);
+        r.offsetX = SaturatedInt(std::floor(x1 * k + ox)) - 1;
+        r.offsetY = SaturatedInt(std::floor(y1 * k + oy)) - 1;
+        const int w = std::max(1, SaturatedInt(std::ceil(x2 * k + ox)) + 1 - r.offsetX);
+        const int h = std::max(1, SaturatedInt(std::ceil(y2 * k + oy)) + 1 - r.offsetY);
+        // A run larger than a screen is drawn as paths: they are clipped, a
+        // mask of it would take its whole size in memory.
+        if (w > kMaxRunMaskSide || h > kMaxRunMaskSide) return false;
         r.mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
         cairo_t* mc = cairo_create(r.mask);
         cairo_translate(mc, ox - r.offsetX, oy - r.offsetY);

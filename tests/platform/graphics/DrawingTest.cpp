@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <utility>
 
@@ -212,6 +214,23 @@ TEST(Drawing, DestinationOutFadesAPersistentLayer) {
     off.Graphics().Resize(100, 100, 2.f, false);
     off.Frame();
     EXPECT_EQ(c->layersMade, 3);
+}
+
+// A layer keeps only the pixels inside the window (a huge rectangle would ask
+// for more memory than there is): one cut by the window edge is remade when the
+// window grows, one wholly inside survives it.
+TEST(Drawing, LayerCutByTheWindowIsRemadeWhenTheWindowGrows) {
+    OffscreenGraphics off(100, 100, 1.f);
+    auto* cut = static_cast<FadingLayer*>(
+        off.Graphics().AttachControl(new FadingLayer(IRECT(80, 20, 120, 60))));
+    auto* inside = static_cast<FadingLayer*>(
+        off.Graphics().AttachControl(new FadingLayer(IRECT(20, 20, 60, 60))));
+    off.Frame();
+    EXPECT_EQ(off.Pixel(85, 30), COLOR_WHITE);
+    off.Graphics().Resize(150, 100, 1.f, false);
+    off.Frame();
+    EXPECT_EQ(cut->layersMade, 2);
+    EXPECT_EQ(inside->layersMade, 1);
 }
 
 // A small repeated erase (a persistence fade at 60 frames a second) empties
@@ -422,6 +441,281 @@ TEST(Drawing, NonFiniteNumbersDrawNothingAndLeaveTheContextUsable) {
         off.Frame();
         EXPECT_EQ(off.Pixel(140, 40), COLOR_GREEN) << k.what << ": the next frame";
         EXPECT_EQ(bad->draws, 2);
+    }
+}
+
+// Theme numbers are finite but may be huge (1e30 where a file has 31 digits).
+// Every drawing call takes them and returns; the context then still draws the
+// rest of the control, the next control and the next frame. Shapes that reach
+// over the whole control cover it, as they would on any window (a coordinate
+// that wrapped round in the rasteriser's fixed point would not).
+TEST(Drawing, HugeFiniteNumbersReturnAndLeaveTheContextUsable) {
+    using Draw = std::function<void(IGraphics&, float)>;
+    const IColor k = COLOR_RED;
+    const char* square = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\">"
+                         "<rect x=\"4\" y=\"4\" width=\"8\" height=\"8\" stroke=\"#0f0\"/></svg>";
+    auto svg = [square](IGraphics& g) {
+        return g.LoadSVG("square", square, static_cast<int>(std::strlen(square)));
+    };
+    auto vg = [](IGraphics& g) { return static_cast<NVGcontext*>(g.GetDrawContext()); };
+    auto image = [](NVGcontext* ctx) {
+        const unsigned char px[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 9, 9, 9, 9};
+        return nvgCreateImageRGBA(ctx, 2, 2, 0, px);
+    };
+    auto dashedLine = [k](IGraphics& g, float v, const IStrokeOptions& o) {
+        g.PathMoveTo(-v, 20);
+        g.PathLineTo(v, 21);
+        g.PathStroke(IPattern(k), 3, o);
+    };
+    enum Covers { Unchecked, WhenPositive, Always }; // the control's point (20, 20)
+    struct Case {
+        const char* what;
+        Draw draw;
+        Covers covers = Unchecked;
+    } cases[] = {
+        {"rect to v",
+         [=](IGraphics& g, float v) {
+             g.FillRect(k, {0, 0, v, v});
+         },
+         WhenPositive},
+        {"rect -v to v",
+         [=](IGraphics& g, float v) {
+             g.FillRect(k, {-v, -v, v, v});
+         },
+         Always},
+        {"rect erased",
+         [=](IGraphics& g, float v) {
+             const IBlend b(EBlend::DstOut, 1.f);
+             g.FillRect(k, {-v, -v, v, v}, &b);
+         }},
+        {"rect frame",
+         [=](IGraphics& g, float v) {
+             g.DrawRect(k, {-v, 10, v, 30}, nullptr, 3);
+         }},
+        {"rect frame width v",
+         [=](IGraphics& g, float v) {
+             g.DrawRect(k, {v, v, v, v}, nullptr, v);
+         }},
+        {"round rect",
+         [=](IGraphics& g, float v) {
+             g.FillRoundRect(k, {-v, -v, v, v}, v);
+         },
+         WhenPositive},
+        {"round rect corner v",
+         [=](IGraphics& g, float v) {
+             g.FillRoundRect(k, {0, 0, 40, 40}, v);
+         }},
+        {"round rect frame",
+         [=](IGraphics& g, float v) {
+             g.DrawRoundRect(k, {0, 0, v, v}, 5, nullptr, v);
+         }},
+        {"circle radius v", [=](IGraphics& g, float v) { g.FillCircle(k, 20, 20, v); }},
+        {"circle centre v", [=](IGraphics& g, float v) { g.FillCircle(k, v, -v, 10); }},
+        {"circle frame", [=](IGraphics& g, float v) { g.DrawCircle(k, v, 20, 1e5f, nullptr, v); }},
+        {"line to v", [=](IGraphics& g, float v) { g.DrawLine(k, 0, 20, v, 20, nullptr, 3); }},
+        {"line -v to v", [=](IGraphics& g, float v) { g.DrawLine(k, -v, -v, v, v, nullptr, 3); }},
+        {"line width v", [=](IGraphics& g, float v) { g.DrawLine(k, 0, 20, 40, 20, nullptr, v); }},
+        {"arc radius v",
+         [=](IGraphics& g, float v) { g.DrawArc(k, 20, 20, v, 0, 90, nullptr, 3); }},
+        {"arc angle v",
+         [=](IGraphics& g, float v) { g.DrawArc(k, 20, 20, 10, -v, v, nullptr, 3); }},
+        {"arc from v", [=](IGraphics& g, float v) { g.FillArc(k, 20, 20, 10, v, 90); }},
+        {"arc centre v", [=](IGraphics& g, float v) { g.FillArc(k, v, v, 1e6f, 0, 90); }},
+        {"cubic",
+         [=](IGraphics& g, float v) {
+             g.PathMoveTo(0, 0);
+             g.PathCubicBezierTo(v, 0, -v, v, 40, 40);
+             g.PathFill(IPattern(k));
+         }},
+        {"cubic stroke",
+         [=](IGraphics& g, float v) {
+             g.PathMoveTo(-v, 0);
+             g.PathCubicBezierTo(v, v, -v, -v, v, 40);
+             g.PathStroke(IPattern(k), 2);
+         }},
+        {"quadratic",
+         [=](IGraphics& g, float v) {
+             g.PathMoveTo(0, 0);
+             g.PathQuadraticBezierTo(v, -v, 40, 40);
+             g.PathClose();
+             g.PathFill(IPattern(k), IFillOptions(false, EFillRule::EvenOdd));
+         }},
+        {"path pieces",
+         [=](IGraphics& g, float v) {
+             g.PathRect({-v, -v, v, v});
+             g.PathRoundRect({-v, 0, 40, v}, v);
+             g.PathCircle(v, v, v);
+             g.PathArc(-v, v, 1e6f, 0, 270);
+             g.PathLineTo(v, -v);
+             g.PathFill(IPattern(k));
+         }},
+        {"dash",
+         [=](IGraphics& g, float v) {
+             IStrokeOptions o;
+             o.mDash = {v, 1.f};
+             o.mDashOffset = v;
+             dashedLine(g, v, o);
+         }},
+        {"short dash on a long line",
+         [=](IGraphics& g, float v) {
+             IStrokeOptions o;
+             o.mDash = {1.f, 1.f};
+             o.mMiterLimit = v;
+             dashedLine(g, v, o);
+         }},
+        {"linear gradient",
+         [=](IGraphics& g, float v) {
+             g.PathRect({0, 0, 40, 40});
+             g.PathFill(IPattern::CreateLinearGradient(-v, 0, v, 0, {{k, 0.f}, {COLOR_BLUE, 1.f}}));
+         }},
+        {"gradient band",
+         [=](IGraphics& g, float v) {
+             g.PathRect({-v, -v, v, v});
+             g.PathFill(
+                 IPattern::CreateLinearGradient(0, v, 0, -v, {{k, 0.f}, {COLOR_TRANSPARENT, 1.f}}));
+         }},
+        {"radial gradient",
+         [=](IGraphics& g, float v) {
+             g.PathRect({0, 0, 40, 40});
+             g.PathFill(IPattern::CreateRadialGradient(v, -v, v, {{k, 0.f}, {COLOR_BLUE, v}}));
+         }},
+        {"text size v",
+         [=](IGraphics& g, float v) {
+             g.DrawText(IText(v, k), "8888", {0, 0, 40, 40});
+         }},
+        {"text box v",
+         [=](IGraphics& g, float v) {
+             g.DrawText(IText(30, k), "88", {-v, -v, v, v});
+         }},
+        {"text at v",
+         [=](IGraphics& g, float v) {
+             IText t(30, k);
+             t.mAlign = EAlign::Far;
+             t.mVAlign = EVAlign::Bottom;
+             g.DrawText(t, "88", {v, v, v, v});
+         }},
+        {"text measured",
+         [=](IGraphics& g, float v) {
+             IRECT r(-v, 0, v, 40);
+             g.MeasureText(IText(v, k), "88", r);
+             g.DrawText(IText(30, k), "88", r);
+         }},
+        {"svg scaled",
+         [=](IGraphics& g, float v) {
+             g.DrawSVG(svg(g), {-v, -v, v, v});
+         }},
+        {"svg coloured",
+         [=](IGraphics& g, float v) {
+             g.DrawSVG(svg(g), {0, 0, v, v}, nullptr, &k, &k);
+         }},
+        {"svg coloured far",
+         [=](IGraphics& g, float v) {
+             g.DrawSVG(svg(g), {v, v, v + std::fabs(v) * 1e-6f, v + std::fabs(v) * 1e-6f}, nullptr,
+                       &k);
+         }},
+        {"clip",
+         [=](IGraphics& g, float v) {
+             g.PathClipRegion({-v, -v, v, v});
+             g.FillRect(k, {-v, -v, v, v});
+         },
+         WhenPositive},
+        {"clip far",
+         [=](IGraphics& g, float v) {
+             g.PathClipRegion({v, v, v + std::fabs(v), v + std::fabs(v)});
+             g.FillRect(k, {-v, -v, v, v});
+         }},
+        {"layer",
+         [=](IGraphics& g, float v) {
+             g.StartLayer(nullptr, {-v, -v, v, v});
+             g.FillRect(k, {-v, -v, v, v});
+             ILayerPtr layer = g.EndLayer();
+             g.DrawLayer(layer);
+         },
+         WhenPositive},
+        {"layer far",
+         [=](IGraphics& g, float v) {
+             g.StartLayer(nullptr, {v, v, v + 10, v + 10});
+             g.FillRect(k, {0, 0, 40, 40});
+             ILayerPtr layer = g.EndLayer();
+             g.ResumeLayer(layer);
+             layer = g.EndLayer();
+             g.DrawLayer(layer);
+         }},
+        {"nvg rect",
+         [=](IGraphics& g, float v) {
+             NVGcontext* c = vg(g);
+             nvgBeginPath(c);
+             nvgRect(c, -v, -v, v, v);
+             nvgFillColor(c, nvgRGBA(255, 0, 0, 255));
+             nvgFill(c);
+         }},
+        {"box gradient size v",
+         [=](IGraphics& g, float v) {
+             NVGcontext* c = vg(g);
+             nvgBeginPath(c);
+             nvgRect(c, 0, 0, 40, 40);
+             nvgFillPaint(c, nvgBoxGradient(c, 0, 0, v, v, v, v, nvgRGBA(255, 0, 0, 255),
+                                            nvgRGBA(255, 0, 0, 0)));
+             nvgFill(c);
+         }},
+        {"box gradient at v",
+         [=](IGraphics& g, float v) {
+             NVGcontext* c = vg(g);
+             nvgBeginPath(c);
+             nvgRect(c, -v, -v, v, v);
+             nvgFillPaint(c, nvgBoxGradient(c, v, -v, 40, 40, 4, v, nvgRGBA(255, 0, 0, 255),
+                                            nvgRGBA(0, 0, 255, 0)));
+             nvgFill(c);
+         }},
+        {"image pattern",
+         [=](IGraphics& g, float v) {
+             NVGcontext* c = vg(g);
+             nvgBeginPath(c);
+             nvgRect(c, 0, 0, 40, 40);
+             nvgFillPaint(c, nvgImagePattern(c, -v, v, v, v, v, image(c), 1.f));
+             nvgFill(c);
+         }},
+        {"image pattern squeezed",
+         [=](IGraphics& g, float v) {
+             NVGcontext* c = vg(g);
+             nvgBeginPath(c);
+             nvgRect(c, -v, -v, v, v);
+             nvgFillPaint(c, nvgImagePattern(c, 0, 0, 1.f / v, v, 0, image(c), 0.5f));
+             nvgFill(c);
+         }},
+    };
+    for (const float scale : {1.f, 2.f}) {
+        for (const float v : {1e7f, 1e10f, 1e30f, FLT_MAX, -FLT_MAX}) {
+            for (const Case& c : cases) {
+                OffscreenGraphics off(100, 50, scale);
+                auto* bad = new RecordingControl(IRECT(0, 0, 40, 40),
+                                                 [&](IGraphics& g, RecordingControl& self) {
+                                                     c.draw(g, v);
+                                                     g.PathClipRegion(self.mRECT);
+                                                     g.FillRect(COLOR_BLUE, {30, 30, 40, 40});
+                                                 });
+                off.Graphics().AttachControl(bad);
+                off.Graphics().AttachControl(MakeFilled(IRECT(50, 0, 90, 40), COLOR_GREEN));
+                off.Frame();
+                const int s = static_cast<int>(scale);
+                const auto where = [&] {
+                    return std::string(c.what) + " with " + std::to_string(v) + " at scale " +
+                           std::to_string(s);
+                };
+                EXPECT_EQ(off.Pixel(35 * s, 35 * s), COLOR_BLUE)
+                    << where() << ": the rest of the control";
+                if (c.covers == Always || (c.covers == WhenPositive && v > 0)) {
+                    EXPECT_EQ(off.Pixel(20 * s, 20 * s), COLOR_RED) << where() << ": not covered";
+                }
+                EXPECT_EQ(off.Pixel(70 * s, 20 * s), COLOR_GREEN)
+                    << where() << ": the next control";
+                off.Graphics().SetAllControlsDirty();
+                off.Frame();
+                EXPECT_EQ(off.Pixel(70 * s, 20 * s), COLOR_GREEN) << where() << ": the next frame";
+                EXPECT_EQ(off.Pixel(35 * s, 35 * s), COLOR_BLUE) << where() << ": the next frame";
+                EXPECT_EQ(bad->draws, 2) << where();
+            }
+        }
     }
 }
 
