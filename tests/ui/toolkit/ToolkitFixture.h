@@ -120,6 +120,16 @@ public:
     float scale;
 };
 
+// Fills its rectangle and counts the presses that reach it: something for
+// click-through tests to land on.
+class PressTarget : public Widget {
+public:
+    explicit PressTarget(const IRECT& r) : Widget(r, nullptr) {}
+    void Draw(IGraphics&) override {}
+    void OnMouseDown(float, float, const IMouseMod&) override { ++presses; }
+    int presses = 0;
+};
+
 // Directory where tests leave pictures for a person to look at.
 inline std::string OutputPath(const std::string& name) {
 #ifdef ORVAT_TOOLKIT_TEST_OUTPUT

@@ -1,5 +1,5 @@
 // The Filter and Mix analysis views of ScopeWidget, and what the Amp and
-// Speaker views share: the design code row and the response box of the
+// Speaker views share: the design code, ratings and response box of the
 // right-hand column.
 
 #include "plugin/shell/VuskPlugin.h"
@@ -31,6 +31,20 @@ IRECT ScopeWidget::ResponseBox(const Frame& f, float x0, float y0) const {
     const float yb = y0 + 124.f;
     const float h = std::min((f.B - 8.f) - yb, 116.f);
     return IRECT(x0, yb, x0 + 116.f, yb + h).GetRounded();
+}
+
+IRECT ScopeWidget::DrawDesignColumn(IGraphics& g, const Frame& f, const char* code, float x0,
+                                    float y0, const RatingRow (&ratings)[3],
+                                    const char* responseTitle, float boxCorner) {
+    DrawDesignCode(g, f, code, x0, y0);
+    for (int i = 0; i < 3; ++i)
+        DrawRatingBar(g, ratings[i].label, x0, y0 + 32.f + 28.f * float(i), ratings[i].value,
+                      f.dataA);
+    const IRECT box = ResponseBox(f, x0, y0);
+    g.DrawRoundRect(f.dataA, box, boxCorner, nullptr, 1.f);
+    g.DrawText(IText(12.f, f.dataA, "mainFont", EAlign::Far, EVAlign::Top), responseTitle,
+               box.GetPadded(-2.f));
+    return box;
 }
 
 void ScopeWidget::DrawFilterView(IGraphics& g, const Frame& f) {

@@ -121,7 +121,16 @@ private:
     void DrawMixView(IGraphics& g, const Frame& f);
     void DrawAmpView(IGraphics& g, const Frame& f);
     void DrawSpeakerView(IGraphics& g, const Frame& f);
-    // The Amp and Speaker views' design code and response box.
+    // The Amp and Speaker views' right-hand column: the design code, three
+    // rating bars below it and the framed, titled response box, which it
+    // returns for the view's curve.
+    struct RatingRow {
+        const char* label;
+        float value;
+    };
+    IRECT DrawDesignColumn(IGraphics& g, const Frame& f, const char* code, float x0, float y0,
+                           const RatingRow (&ratings)[3], const char* responseTitle,
+                           float boxCorner);
     void DrawDesignCode(IGraphics& g, const Frame& f, const char* code, float x0, float y0);
     IRECT ResponseBox(const Frame& f, float x0, float y0) const;
     void Grow(std::vector<float>& v, size_t n);

@@ -211,15 +211,7 @@ TEST_F(OrvatWindow, OpensAtEachScaleDrawsAndTakesTheMouse) {
             EXPECT_EQ(edits, 1);
 
             plugin->Handler().calls.clear();
-            AsUser(loop, [](XUser& u) {
-                u.MoveTo(58, 224);
-                u.Press();
-                for (int i = 0; i < 8; ++i) {
-                    u.MoveBy(0, -5);
-                    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-                }
-                u.Release();
-            });
+            AsUser(loop, [](XUser& u) { u.Drag(58, 224, 0, -5, 8); });
             const vst3::ParamID drive = IdOf(*plugin, "Amp Drive");
             const auto& calls = plugin->Handler().calls;
             ASSERT_GE(calls.size(), 3u);
@@ -292,15 +284,7 @@ TEST_F(OrvatWindow, OpensAtEachScaleDrawsAndTakesTheMouse) {
             EXPECT_TRUE(light(grab(320, 400))) << "the Amp panel shows";
             // Its Hard Clip row takes a drag and sends its edits.
             plugin->Handler().calls.clear();
-            AsUser(loop, [](XUser& u) {
-                u.MoveTo(358, 370);
-                u.Press();
-                for (int i = 0; i < 6; ++i) {
-                    u.MoveBy(0, -5);
-                    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-                }
-                u.Release();
-            });
+            AsUser(loop, [](XUser& u) { u.Drag(358, 370, 0, -5, 6); });
             const vst3::ParamID hardClip = IdOf(*plugin, "Amp Hard Clip");
             int clipEdits = 0;
             for (const auto& call : plugin->Handler().calls)
@@ -424,8 +408,7 @@ TEST_F(OrvatWindow, SettingsAndPresetCommandsThroughTheWindow) {
         gear(u);
         for (const char* key : {"Down", "Down", "Return"}) u.Key(key);
         Geometry box;
-        ASSERT_TRUE(u.WaitForTitled("Product Info", box));
-        XUser::Sleep(100);
+        ASSERT_TRUE(u.WaitForDialog("Product Info", box));
         u.Key("c", true);
         copied = u.ReadClipboard();
         u.Key("Return");
@@ -447,25 +430,23 @@ TEST_F(OrvatWindow, SettingsAndPresetCommandsThroughTheWindow) {
 
     // Save Preset with a typed name; the same name again asks first.
     const std::string saved = tmp.Sub("data/Brellin42/Orvat Presets/Mine.orvat");
-    AsUser(loop, [&](XUser& u) {
+    auto openSave = [&](XUser& u, Geometry& box) {
         presetMenu(u);
         u.Key("Down");
         u.Key("Return");
+        return u.WaitForDialog("Save", box);
+    };
+    AsUser(loop, [&](XUser& u) {
         Geometry box;
-        ASSERT_TRUE(u.WaitForTitled("Save", box));
-        XUser::Sleep(100);
+        ASSERT_TRUE(openSave(u, box));
         u.Type("Mine");
         u.Key("Return");
         EXPECT_TRUE(u.WaitForNoTitled("Save"));
     });
     EXPECT_TRUE(std::filesystem::is_regular_file(saved));
     AsUser(loop, [&](XUser& u) {
-        presetMenu(u);
-        u.Key("Down");
-        u.Key("Return");
         Geometry box;
-        ASSERT_TRUE(u.WaitForTitled("Save", box));
-        XUser::Sleep(100);
+        ASSERT_TRUE(openSave(u, box));
         u.Type("Mine");
         u.Key("Return");
         EXPECT_TRUE(u.WaitForTitled("Replace File", box));
