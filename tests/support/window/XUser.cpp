@@ -49,6 +49,20 @@ Window SelectionWindow(Display* dpy) {
     return XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0);
 }
 
+// Waits until end for the next request for a selection that w owns.
+bool NextSelectionRequest(Display* dpy, Window w, Clock::time_point end,
+                          XSelectionRequestEvent& request) {
+    while (Clock::now() < end) {
+        XEvent ev;
+        if (XCheckTypedWindowEvent(dpy, w, SelectionRequest, &ev)) {
+            request = ev.xselectionrequest;
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
 // Tells a requestor that its selection request is done: the answer stands in
 // property, or None for a refusal.
 void SendSelectionNotify(Display* dpy, const XSelectionRequestEvent& r, Atom property) {
@@ -304,13 +318,8 @@ void XUser::OfferClipboard(const std::string& text, int durationMs) {
     XSetSelectionOwner(mDisplay, clipboard, w, CurrentTime);
     Sync();
     const auto end = Clock::now() + std::chrono::milliseconds(durationMs);
-    while (Clock::now() < end) {
-        XEvent ev;
-        if (!XCheckTypedWindowEvent(mDisplay, w, SelectionRequest, &ev)) {
-            Sleep(5);
-            continue;
-        }
-        const XSelectionRequestEvent& r = ev.xselectionrequest;
+    XSelectionRequestEvent r{};
+    while (NextSelectionRequest(mDisplay, w, end, r)) {
         Atom answer = None;
         if (r.target == utf8) {
             XChangeProperty(mDisplay, r.requestor, r.property, utf8, 8, PropModeReplace,
@@ -333,13 +342,8 @@ std::string XUser::RunClipboardManager(std::atomic<bool>& ready, int timeoutMs) 
     ready = true;
     std::string saved;
     const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (Clock::now() < end) {
-        XEvent ev;
-        if (!XCheckTypedWindowEvent(mDisplay, w, SelectionRequest, &ev)) {
-            Sleep(5);
-            continue;
-        }
-        const XSelectionRequestEvent r = ev.xselectionrequest;
+    XSelectionRequestEvent r{};
+    while (NextSelectionRequest(mDisplay, w, end, r)) {
         if (r.target != save) continue;
         // Take the text while its owner still waits for our answer.
         saved = ReadClipboard(timeoutMs);

@@ -20,8 +20,7 @@ void ScopeWidget::DrawAmpView(IGraphics& g, const Frame& f) {
     const float dt = float(f.step.dt);
     const float* S = mFx.smoothed;
     const float rate = mFx.sampleRate > 0.f ? mFx.sampleRate : 44100.f;
-    const float x0 = f.R - 8.f - 116.f;
-    const float y0 = std::max(((f.B - 8.f) - (f.T + 8.f) - 236.f) / 2.f, 0.f) + f.T + 8.f;
+    const float x0 = DesignColumnLeft(f), y0 = DesignColumnTop(f);
 
     mAmpPhase[0] = FiniteOrStart(mAmpPhase[0] + 0.17f * dt, 0.f);
     mAmpPhase[0] -= std::floor(mAmpPhase[0]);
@@ -51,7 +50,7 @@ void ScopeWidget::DrawAmpView(IGraphics& g, const Frame& f) {
     MakeDesignCode(code, norm(VuskFx::kHardClip), norm(VuskFx::kSmoothing),
                    norm(VuskFx::kEmphasisGain), norm(VuskFx::kBias), norm(VuskFx::kRectify));
     // Below the ratings, the emphasis response box.
-    const IRECT box = DrawDesignColumn(g, f, code, x0, y0,
+    const IRECT box = DrawDesignColumn(g, f, code,
                                        {{"COLORATION", rating.coloration},
                                         {"ODD HARMONICS", rating.odd},
                                         {"EVEN HARMONICS", rating.even}},

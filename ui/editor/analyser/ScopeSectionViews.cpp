@@ -33,9 +33,10 @@ IRECT ScopeWidget::ResponseBox(const Frame& f, float x0, float y0) const {
     return IRECT(x0, yb, x0 + 116.f, yb + h).GetRounded();
 }
 
-IRECT ScopeWidget::DrawDesignColumn(IGraphics& g, const Frame& f, const char* code, float x0,
-                                    float y0, const RatingRow (&ratings)[3],
-                                    const char* responseTitle, float boxCorner) {
+IRECT ScopeWidget::DrawDesignColumn(IGraphics& g, const Frame& f, const char* code,
+                                    const RatingRow (&ratings)[3], const char* responseTitle,
+                                    float boxCorner) {
+    const float x0 = DesignColumnLeft(f), y0 = DesignColumnTop(f);
     DrawDesignCode(g, f, code, x0, y0);
     for (int i = 0; i < 3; ++i)
         DrawRatingBar(g, ratings[i].label, x0, y0 + 32.f + 28.f * float(i), ratings[i].value,

@@ -21,8 +21,6 @@ void ScopeWidget::DrawSpeakerView(IGraphics& g, const Frame& f) {
     const float dt = float(f.step.dt);
     const float* S = mFx.smoothed;
     const float rate = mFx.sampleRate > 0.f ? mFx.sampleRate : 44100.f;
-    const float x0 = f.R - 8.f - 116.f;
-    const float y0 = std::max(((f.B - 8.f) - (f.T + 8.f) - 236.f) / 2.f, 0.f) + f.T + 8.f;
 
     mCamera.x = f.L + 0.3f * (f.R - f.L);
     mCamera.y = (f.T + f.B) / 2.f;
@@ -115,7 +113,7 @@ void ScopeWidget::DrawSpeakerView(IGraphics& g, const Frame& f) {
     const SpeakerRatings rating = RateSpeaker(shape, S[VuskFx::kDamping], S[VuskFx::kReflection],
                                               leak2, S[VuskFx::kSpeakerAmount]);
     const IRECT box = DrawDesignColumn(
-        g, f, code, x0, y0,
+        g, f, code,
         {{"CHARACTER", rating.character}, {"TRANSIENT", rating.transient}, {"DECAY", rating.decay}},
         "FREQUENCY RESPONSE", 2.f);
     const int nb = mBandLayout.Count();

@@ -147,6 +147,31 @@ protected:
         ASSERT_TRUE(plugin->Prepare(48000.0, 512));
     }
 
+    // A new editor view with its frame, attached to the host's window;
+    // null (with the failure noted) when it would not open.
+    vst3::IPlugView* OpenView(TestFrame& frame, const HostParentWindow& parent) {
+        vst3::IPlugView* view = plugin->Controller()->createView(vst3::kViewTypeEditor);
+        if (!view) {
+            ADD_FAILURE() << "the editor gave no view";
+            return nullptr;
+        }
+        view->setFrame(&frame);
+        if (view->attached(parent.Handle(), "X11EmbedWindowID") != vst3::kResultOk) {
+            ADD_FAILURE() << "the view would not attach";
+            view->setFrame(nullptr);
+            view->release();
+            return nullptr;
+        }
+        return view;
+    }
+
+    // Removes the view from the host's window and lets it go.
+    static void CloseView(vst3::IPlugView* view) {
+        EXPECT_EQ(view->removed(), vst3::kResultOk);
+        view->setFrame(nullptr);
+        view->release();
+    }
+
     const char* display = nullptr;
     TempDir tmp;
     std::unique_ptr<vst3host::Module> module;
@@ -312,9 +337,7 @@ TEST_F(OrvatWindow, OpensAtEachScaleDrawsAndTakesTheMouse) {
             loop.RunFor(500);
             EXPECT_TRUE(Near(grab(200, 3), 0xD0D0D5, 3));
         }
-        EXPECT_EQ(view->removed(), vst3::kResultOk);
-        view->setFrame(nullptr);
-        view->release();
+        CloseView(view);
         EXPECT_EQ(loop.Timers(), 0);
         EXPECT_EQ(loop.Handlers(), 0);
     }
@@ -351,10 +374,8 @@ TEST_F(OrvatWindow, SettingsAndPresetCommandsThroughTheWindow) {
     AudioThread audio(*plugin);
     TestRunLoop loop;
     TestFrame frame(loop);
-    vst3::IPlugView* view = plugin->Controller()->createView(vst3::kViewTypeEditor);
+    vst3::IPlugView* view = OpenView(frame, parent);
     ASSERT_NE(view, nullptr);
-    view->setFrame(&frame);
-    ASSERT_EQ(view->attached(parent.Handle(), "X11EmbedWindowID"), vst3::kResultOk);
     loop.RunFor(400);
     float scale = 1.f;
     const auto gear = [&](XUser& u) {
@@ -472,9 +493,7 @@ TEST_F(OrvatWindow, SettingsAndPresetCommandsThroughTheWindow) {
         }
     EXPECT_EQ(restarts, 1);
 
-    EXPECT_EQ(view->removed(), vst3::kResultOk);
-    view->setFrame(nullptr);
-    view->release();
+    CloseView(view);
 
     // The next editor opens at the stored size.
     view = plugin->Controller()->createView(vst3::kViewTypeEditor);
@@ -510,10 +529,8 @@ TEST_F(OrvatWindow, TheLastOfFiveThousandPresetsIsReachedByKeysAndLoads) {
     MakePlugin(100);
     TestRunLoop loop;
     TestFrame frame(loop);
-    vst3::IPlugView* view = plugin->Controller()->createView(vst3::kViewTypeEditor);
+    vst3::IPlugView* view = OpenView(frame, parent);
     ASSERT_NE(view, nullptr);
-    view->setFrame(&frame);
-    ASSERT_EQ(view->attached(parent.Handle(), "X11EmbedWindowID"), vst3::kResultOk);
     loop.RunFor(400);
     plugin->Handler().calls.clear();
     AsUser(loop, [&](XUser& u) {
@@ -547,9 +564,7 @@ TEST_F(OrvatWindow, TheLastOfFiveThousandPresetsIsReachedByKeysAndLoads) {
     const vst3::ParamID driveId = IdOf(*plugin, "Amp Drive");
     EXPECT_NEAR(plugin->Controller()->getParamNormalized(driveId),
                 plugin->ToNormalized(driveId, 40.0), 1e-6);
-    EXPECT_EQ(view->removed(), vst3::kResultOk);
-    view->setFrame(nullptr);
-    view->release();
+    CloseView(view);
 }
 
 TEST_F(OrvatWindow, FiftyOpenCloseCyclesAtEachScaleLeaveNothingBehind) {
@@ -566,14 +581,10 @@ TEST_F(OrvatWindow, FiftyOpenCloseCyclesAtEachScaleLeaveNothingBehind) {
             // After the first cycle (which may open what stays for the process:
             // fonts, the drawing libraries' own files) the count holds.
             if (cycle == 1) descriptors = OpenDescriptors();
-            vst3::IPlugView* view = plugin->Controller()->createView(vst3::kViewTypeEditor);
+            vst3::IPlugView* view = OpenView(frame, parent);
             ASSERT_NE(view, nullptr);
-            view->setFrame(&frame);
-            ASSERT_EQ(view->attached(parent.Handle(), "X11EmbedWindowID"), vst3::kResultOk);
             loop.RunFor(20);
-            EXPECT_EQ(view->removed(), vst3::kResultOk);
-            view->setFrame(nullptr);
-            view->release();
+            CloseView(view);
             ASSERT_EQ(loop.Timers(), 0) << percent << " " << cycle;
             ASSERT_EQ(loop.Handlers(), 0) << percent << " " << cycle;
         }
