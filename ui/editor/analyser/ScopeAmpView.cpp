@@ -19,7 +19,7 @@ void ScopeWidget::DrawAmpView(IGraphics& g, const Frame& f) {
     if (!mPlugin) return;
     const float dt = float(f.step.dt);
     const float* S = mFx.smoothed;
-    const float rate = mFx.sampleRate > 0.f ? mFx.sampleRate : 44100.f;
+    const float rate = EngineRate();
     const float x0 = DesignColumnLeft(f), y0 = DesignColumnTop(f);
 
     mAmpPhase[0] = FiniteOrStart(mAmpPhase[0] + 0.17f * dt, 0.f);

@@ -58,7 +58,7 @@ void ScopeWidget::DrawFilterView(IGraphics& g, const Frame& f) {
     const float residue = mPlugin->mFx.params[VuskFx::kResidueMix].value / 100.f;
     // The private engine designs at its own rate: frequencies are normalised
     // by it, so the analog curves sit at their frequencies at any plug-in rate.
-    const float rate = mFx.sampleRate > 0.f ? mFx.sampleRate : 44100.f;
+    const float rate = EngineRate();
     for (int x = 0; x < w; ++x) mFreqs[size_t(x)] = XToFreq(float(x), W) / rate;
     mFx.ProcessBlock(nullptr, nullptr, 1, 0);
     float* g0 = mGains.data();

@@ -20,7 +20,7 @@ void ScopeWidget::DrawSpeakerView(IGraphics& g, const Frame& f) {
     if (!mPlugin) return;
     const float dt = float(f.step.dt);
     const float* S = mFx.smoothed;
-    const float rate = mFx.sampleRate > 0.f ? mFx.sampleRate : 44100.f;
+    const float rate = EngineRate();
 
     mCamera.x = f.L + 0.3f * (f.R - f.L);
     mCamera.y = (f.T + f.B) / 2.f;

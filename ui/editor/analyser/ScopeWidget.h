@@ -132,6 +132,8 @@ private:
     IRECT DrawDesignColumn(IGraphics& g, const Frame& f, const char* code,
                            const RatingRow (&ratings)[3], const char* responseTitle,
                            float boxCorner);
+    // The private engine's rate, or 44.1 kHz before it has one.
+    float EngineRate() const { return mFx.sampleRate > 0.f ? mFx.sampleRate : 44100.f; }
     static float DesignColumnLeft(const Frame& f) { return f.R - 8.f - 116.f; }
     static float DesignColumnTop(const Frame& f) {
         return std::max(((f.B - 8.f) - (f.T + 8.f) - 236.f) / 2.f, 0.f) + f.T + 8.f;
