@@ -299,6 +299,24 @@ protected:
     int RootX(float x) const { return kParentX + static_cast<int>(std::lround(x * mScale)); }
     int RootY(float y) const { return kParentY + static_cast<int>(std::lround(y * mScale)); }
 
+    // The user opens the stand-in editor's Save prompt with its button.
+    bool OpenSavePrompt(XUser& u, Geometry& box) {
+        u.Click(RootX(150), RootY(155));
+        return u.WaitForDialog("Save", box);
+    }
+
+    // A name the Save prompt must refuse: it stays open until Escape cancels it.
+    void ExpectSaveNameRefused(XUser& u, const std::string& name) {
+        Geometry box;
+        ASSERT_TRUE(OpenSavePrompt(u, box));
+        u.Type(name);
+        u.Key("Return");
+        XUser::Sleep(150);
+        EXPECT_TRUE(u.WaitForTitled("Save", box, 500)) << "still asking for " << name;
+        u.Key("Escape");
+        EXPECT_TRUE(u.WaitForNoTitled("Save"));
+    }
+
     // Runs the host's loop while the user acts on another thread.
     void AsUser(const std::function<void(XUser&)>& act, int timeoutMs = 10000) {
         std::atomic<bool> done{false};
@@ -545,8 +563,7 @@ TEST_F(WindowTest, MessageBoxTextCanBeCopiedWithCtrlC) {
     AsUser([&](XUser& u) {
         u.Click(RootX(50), RootY(155));
         Geometry box;
-        ASSERT_TRUE(u.WaitForTitled("Product Info", box));
-        XUser::Sleep(100);
+        ASSERT_TRUE(u.WaitForDialog("Product Info", box));
         u.Grab(box.x, box.y, box.w, box.h).WritePNG(OutputDir() + "/messagebox-100.png");
         u.Key("c", true);
         copied = u.ReadClipboard();
@@ -669,10 +686,8 @@ TEST_F(WindowTest, SavePromptReturnsTheNameInTheStartFolderWithTheExtension) {
     Open(1.f);
     mLoop.RunFor(100);
     AsUser([&](XUser& u) {
-        u.Click(RootX(150), RootY(155));
         Geometry box;
-        ASSERT_TRUE(u.WaitForTitled("Save", box));
-        XUser::Sleep(100);
+        ASSERT_TRUE(OpenSavePrompt(u, box));
         u.Type("My Preset");
         u.Grab(box.x, box.y, box.w, box.h).WritePNG(OutputDir() + "/saveprompt-100.png");
         u.Key("Return");
@@ -681,18 +696,7 @@ TEST_F(WindowTest, SavePromptReturnsTheNameInTheStartFolderWithTheExtension) {
     EXPECT_EQ(mRec.savePath, "/tmp/presets/My Preset.orvat");
 
     // A name that would leave the folder is refused; Escape then cancels.
-    AsUser([&](XUser& u) {
-        u.Click(RootX(150), RootY(155));
-        Geometry box;
-        ASSERT_TRUE(u.WaitForTitled("Save", box));
-        XUser::Sleep(100);
-        u.Type("../x");
-        u.Key("Return");
-        XUser::Sleep(150);
-        EXPECT_TRUE(u.WaitForTitled("Save", box, 500)) << "still asking";
-        u.Key("Escape");
-        EXPECT_TRUE(u.WaitForNoTitled("Save"));
-    });
+    AsUser([&](XUser& u) { ExpectSaveNameRefused(u, "../x"); });
     EXPECT_EQ(mRec.savePath, "");
 }
 
@@ -703,36 +707,21 @@ TEST_F(WindowTest, SavePromptAsksBeforeReplacingAndRefusesHiddenNames) {
     Open(1.f);
     mLoop.RunFor(100);
     // A dot name would never be listed again: refused, the prompt stays.
-    AsUser([&](XUser& u) {
-        u.Click(RootX(150), RootY(155));
-        Geometry box;
-        ASSERT_TRUE(u.WaitForTitled("Save", box));
-        XUser::Sleep(100);
-        u.Type(".hidden");
-        u.Key("Return");
-        XUser::Sleep(150);
-        EXPECT_TRUE(u.WaitForTitled("Save", box, 500)) << "still asking";
-        u.Key("Escape");
-        EXPECT_TRUE(u.WaitForNoTitled("Save"));
-    });
+    AsUser([&](XUser& u) { ExpectSaveNameRefused(u, ".hidden"); });
     EXPECT_EQ(mRec.savePath, "");
     // An existing name: No goes back to the name, Yes takes it.
     AsUser([&](XUser& u) {
-        u.Click(RootX(150), RootY(155));
         Geometry box;
-        ASSERT_TRUE(u.WaitForTitled("Save", box));
-        XUser::Sleep(100);
+        ASSERT_TRUE(OpenSavePrompt(u, box));
         u.Type("Old");
         u.Key("Return");
-        ASSERT_TRUE(u.WaitForTitled("Replace File", box));
-        XUser::Sleep(100);
+        ASSERT_TRUE(u.WaitForDialog("Replace File", box));
         u.Grab(box.x, box.y, box.w, box.h).WritePNG(OutputDir() + "/replace-100.png");
         u.Key("Escape"); // No
         EXPECT_TRUE(u.WaitForNoTitled("Replace File"));
         EXPECT_TRUE(u.WaitForTitled("Save", box, 500)) << "back at the name";
         u.Key("Return");
-        ASSERT_TRUE(u.WaitForTitled("Replace File", box));
-        XUser::Sleep(100);
+        ASSERT_TRUE(u.WaitForDialog("Replace File", box));
         u.Key("Return"); // Yes
         EXPECT_TRUE(u.WaitForNoTitled("Save"));
     });

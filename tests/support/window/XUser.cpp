@@ -43,6 +43,42 @@ Display* OpenTestConnection() {
     }
     return display;
 }
+
+// An unmapped 1x1 window: the end of a selection transfer.
+Window SelectionWindow(Display* dpy) {
+    return XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0);
+}
+
+// Waits until end for the next request for a selection that w owns.
+bool NextSelectionRequest(Display* dpy, Window w, Clock::time_point end,
+                          XSelectionRequestEvent& request) {
+    while (Clock::now() < end) {
+        XEvent ev;
+        if (XCheckTypedWindowEvent(dpy, w, SelectionRequest, &ev)) {
+            request = ev.xselectionrequest;
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+// Tells a requestor that its selection request is done: the answer stands in
+// property, or None for a refusal.
+void SendSelectionNotify(Display* dpy, const XSelectionRequestEvent& r, Atom property) {
+    XSelectionEvent reply{};
+    reply.type = SelectionNotify;
+    reply.requestor = r.requestor;
+    reply.selection = r.selection;
+    reply.target = r.target;
+    reply.time = r.time;
+    reply.property = property;
+    XEvent out;
+    out.xselection = reply;
+    XSendEvent(dpy, r.requestor, False, NoEventMask, &out);
+    XSync(dpy, False);
+}
+
 } // namespace
 
 const char* UseTestDisplay() {
@@ -142,6 +178,16 @@ void XUser::Click(int x, int y, int button) {
     Release(button);
 }
 
+void XUser::Drag(int x, int y, int dx, int dy, int steps, int stepMs) {
+    MoveTo(x, y);
+    Press();
+    for (int i = 0; i < steps; ++i) {
+        MoveBy(dx, dy);
+        Sleep(stepMs);
+    }
+    Release();
+}
+
 void XUser::Key(const char* name, bool control, bool shift) {
     const KeyCode ctrl = XKeysymToKeycode(mDisplay, XK_Control_L);
     const KeyCode shiftKey = XKeysymToKeycode(mDisplay, XK_Shift_L);
@@ -216,6 +262,12 @@ bool XUser::WaitForTitled(const std::string& title, Geometry& where, int timeout
     return false;
 }
 
+bool XUser::WaitForDialog(const std::string& title, Geometry& where, int timeoutMs) {
+    if (!WaitForTitled(title, where, timeoutMs)) return false;
+    Sleep(100);
+    return true;
+}
+
 bool XUser::WaitForNoTitled(const std::string& title, int timeoutMs) {
     const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
     while (Clock::now() < end) {
@@ -227,8 +279,7 @@ bool XUser::WaitForNoTitled(const std::string& title, int timeoutMs) {
 }
 
 std::string XUser::ReadClipboard(int timeoutMs) {
-    const Window w =
-        XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0, 1, 1, 0, 0, 0);
+    const Window w = SelectionWindow(mDisplay);
     const Atom clipboard = XInternAtom(mDisplay, "CLIPBOARD", False);
     const Atom utf8 = XInternAtom(mDisplay, "UTF8_STRING", False);
     const Atom prop = XInternAtom(mDisplay, "ORVAT_TEST_PASTE", False);
@@ -261,45 +312,29 @@ std::string XUser::ReadClipboard(int timeoutMs) {
 }
 
 void XUser::OfferClipboard(const std::string& text, int durationMs) {
-    const Window w =
-        XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0, 1, 1, 0, 0, 0);
+    const Window w = SelectionWindow(mDisplay);
     const Atom clipboard = XInternAtom(mDisplay, "CLIPBOARD", False);
     const Atom utf8 = XInternAtom(mDisplay, "UTF8_STRING", False);
     XSetSelectionOwner(mDisplay, clipboard, w, CurrentTime);
     Sync();
     const auto end = Clock::now() + std::chrono::milliseconds(durationMs);
-    while (Clock::now() < end) {
-        XEvent ev;
-        if (!XCheckTypedWindowEvent(mDisplay, w, SelectionRequest, &ev)) {
-            Sleep(5);
-            continue;
-        }
-        const XSelectionRequestEvent& r = ev.xselectionrequest;
-        XSelectionEvent reply{};
-        reply.type = SelectionNotify;
-        reply.requestor = r.requestor;
-        reply.selection = r.selection;
-        reply.target = r.target;
-        reply.time = r.time;
-        reply.property = None;
+    XSelectionRequestEvent r{};
+    while (NextSelectionRequest(mDisplay, w, end, r)) {
+        Atom answer = None;
         if (r.target == utf8) {
             XChangeProperty(mDisplay, r.requestor, r.property, utf8, 8, PropModeReplace,
                             reinterpret_cast<const unsigned char*>(text.data()),
                             static_cast<int>(text.size()));
-            reply.property = r.property;
+            answer = r.property;
         }
-        XEvent out;
-        out.xselection = reply;
-        XSendEvent(mDisplay, r.requestor, False, NoEventMask, &out);
-        Sync();
+        SendSelectionNotify(mDisplay, r, answer);
     }
     XDestroyWindow(mDisplay, w);
     Sync();
 }
 
 std::string XUser::RunClipboardManager(std::atomic<bool>& ready, int timeoutMs) {
-    const Window w =
-        XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0, 1, 1, 0, 0, 0);
+    const Window w = SelectionWindow(mDisplay);
     const Atom manager = XInternAtom(mDisplay, "CLIPBOARD_MANAGER", False);
     const Atom save = XInternAtom(mDisplay, "SAVE_TARGETS", False);
     XSetSelectionOwner(mDisplay, manager, w, CurrentTime);
@@ -307,27 +342,12 @@ std::string XUser::RunClipboardManager(std::atomic<bool>& ready, int timeoutMs) 
     ready = true;
     std::string saved;
     const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (Clock::now() < end) {
-        XEvent ev;
-        if (!XCheckTypedWindowEvent(mDisplay, w, SelectionRequest, &ev)) {
-            Sleep(5);
-            continue;
-        }
-        const XSelectionRequestEvent r = ev.xselectionrequest;
+    XSelectionRequestEvent r{};
+    while (NextSelectionRequest(mDisplay, w, end, r)) {
         if (r.target != save) continue;
         // Take the text while its owner still waits for our answer.
         saved = ReadClipboard(timeoutMs);
-        XSelectionEvent reply{};
-        reply.type = SelectionNotify;
-        reply.requestor = r.requestor;
-        reply.selection = r.selection;
-        reply.target = r.target;
-        reply.time = r.time;
-        reply.property = r.property;
-        XEvent out;
-        out.xselection = reply;
-        XSendEvent(mDisplay, r.requestor, False, NoEventMask, &out);
-        Sync();
+        SendSelectionNotify(mDisplay, r, r.property);
         break;
     }
     XDestroyWindow(mDisplay, w);

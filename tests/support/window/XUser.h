@@ -72,6 +72,8 @@ public:
     void Press(int button = 1);
     void Release(int button = 1);
     void Click(int x, int y, int button = 1);
+    // Presses at (x, y), moves by (dx, dy) steps times with stepMs between, releases.
+    void Drag(int x, int y, int dx, int dy, int steps, int stepMs = 30);
     // A key by its keysym name ("Return", "Escape", "a"), with Control or Shift held.
     void Key(const char* keysymName, bool control = false, bool shift = false);
     void Type(const std::string& ascii);
@@ -82,6 +84,8 @@ public:
     size_t CountPopups();
     // Waits for a mapped top-level window whose name is title.
     bool WaitForTitled(const std::string& title, Geometry& where, int timeoutMs = 3000);
+    // WaitForTitled, then a moment for the dialog to draw and take the keyboard.
+    bool WaitForDialog(const std::string& title, Geometry& where, int timeoutMs = 3000);
     bool WaitForNoTitled(const std::string& title, int timeoutMs = 3000);
     // The CLIPBOARD's UTF-8 text, asked of its owner (empty on failure).
     std::string ReadClipboard(int timeoutMs = 3000);

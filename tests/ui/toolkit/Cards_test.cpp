@@ -12,17 +12,9 @@ namespace {
 
 using namespace orvat::test;
 
-class Target : public Widget {
-public:
-    explicit Target(const IRECT& r) : Widget(r, nullptr) {}
-    void Draw(IGraphics&) override {}
-    void OnMouseDown(float, float, const IMouseMod&) override { ++presses; }
-    int presses = 0;
-};
-
 TEST(DesignCard, FiresOnThePressAndAnAllZeroCardIsNeverHit) {
     ToolkitScene scene;
-    auto* below = scene.Attach(new Target(IRECT(0, 0, 300, 300)));
+    auto* below = scene.Attach(new PressTarget(IRECT(0, 0, 300, 300)));
     auto* card = scene.Attach(new DesignCard(IRECT(), "AMP", "highlightAmp"));
     int fired = 0;
     card->SetActionFunction([&](IControl*) { ++fired; });
@@ -93,7 +85,7 @@ TEST(DesignCard, HalfOpenCardBlendsFillAndOutlinesAnUnfilledArrow) {
 
 TEST(CatOverlay, DrawsAPlateAndPassesClicksOn) {
     ToolkitScene scene;
-    auto* below = scene.Attach(new Target(IRECT(0, 0, 300, 300)));
+    auto* below = scene.Attach(new PressTarget(IRECT(0, 0, 300, 300)));
     auto* plate = scene.Attach(new CatOverlay(IRECT(10, 10, 110, 60)));
     plate->mStyleKey = "deviceOffOverlay";
     scene.Frame();

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,14 +26,27 @@ struct RecordingHost : iplug::IHostConnection {
     double last = -1;
 };
 
-using KnobOnPlugin = PluginFixture;
+using iplug::igraphics::OffscreenGraphics;
+
+class KnobOnPlugin : public PluginFixture {
+protected:
+    // Runs body with the plug-in built and connected to host, and an
+    // offscreen editor context over it; the host is let go whatever body does.
+    void WithEditor(const std::function<void(VuskPlugin&, OffscreenGraphics&)>& body) {
+        VuskPlugin& p = Make();
+        p.WrapperSetHost(&host);
+        {
+            OffscreenGraphics off(200, 150, 1.f, &p);
+            body(p, off);
+        }
+        p.WrapperSetHost(nullptr);
+    }
+
+    RecordingHost host;
+};
 
 TEST_F(KnobOnPlugin, DragReachesTheHostAndTheEngine) {
-    VuskPlugin& p = Make();
-    RecordingHost host;
-    p.WrapperSetHost(&host);
-    {
-        iplug::igraphics::OffscreenGraphics off(200, 150, 1.f, &p);
+    WithEditor([&](VuskPlugin& p, OffscreenGraphics& off) {
         Param& drive = p.mFx.params[VuskFx::kDrive];
         off.Graphics().AttachControl(
             new KnobWidget(IRECT(10, 10, 90, 110), &drive, KnobWidget::Knob, "knob", nullptr));
@@ -54,18 +68,13 @@ TEST_F(KnobOnPlugin, DragReachesTheHostAndTheEngine) {
         Process(64);
         EXPECT_FLOAT_EQ(drive.value, dragged);
         EXPECT_FLOAT_EQ(p.GetParam(drive.hostIndex)->GetNormalized(), drive.ToNormalized(dragged));
-    }
-    p.WrapperSetHost(nullptr);
+    });
 }
 
 // The plug-in resets Balance when Channel Mode flips; the host hears both, so
 // its automation lanes and the engine agree.
 TEST_F(KnobOnPlugin, ChannelModeClickTellsTheHostTheModeAndTheResetBalance) {
-    VuskPlugin& p = Make();
-    RecordingHost host;
-    p.WrapperSetHost(&host);
-    {
-        iplug::igraphics::OffscreenGraphics off(200, 150, 1.f, &p);
+    WithEditor([&](VuskPlugin& p, OffscreenGraphics& off) {
         Param& mode = p.mFx.params[VuskFx::kChannelMode];
         Param& balance = p.mFx.params[VuskFx::kBalance];
         balance.SetValue(30);
@@ -85,8 +94,7 @@ TEST_F(KnobOnPlugin, ChannelModeClickTellsTheHostTheModeAndTheResetBalance) {
         Process(64);
         EXPECT_EQ(mode.value, 1.f);
         EXPECT_EQ(balance.value, 0.f);
-    }
-    p.WrapperSetHost(nullptr);
+    });
 }
 
 } // namespace

@@ -16,15 +16,6 @@ using namespace orvat::test;
 const IColor kNone(0, 0, 0, 0);
 const IColor kGrey(255, 150, 150, 150);
 
-// Fills its rectangle: something for click-through tests to land on.
-class Target : public Widget {
-public:
-    explicit Target(const IRECT& r) : Widget(r, nullptr) {}
-    void Draw(IGraphics&) override {}
-    void OnMouseDown(float, float, const IMouseMod&) override { ++presses; }
-    int presses = 0;
-};
-
 // One box (20, 20, 80, 60) under a theme, then pixels probed at unscaled
 // points; every case runs at 100 % and 200 %.
 struct PixelCase {
@@ -178,7 +169,7 @@ TEST(StyledRect, GrowsItsDrawRectangleForTheShadowAndTakesNoMouse) {
     EXPECT_EQ(panel.mBoxRECT, IRECT(10, 10, 50, 30));
 
     ToolkitScene scene;
-    auto* below = scene.Attach(new Target(IRECT(0, 0, 100, 100)));
+    auto* below = scene.Attach(new PressTarget(IRECT(0, 0, 100, 100)));
     scene.Attach(new StyledRect(IRECT(10, 10, 50, 30), "device", 2, 6));
     scene.off.Click(20, 20);
     EXPECT_EQ(below->presses, 1);
@@ -186,7 +177,7 @@ TEST(StyledRect, GrowsItsDrawRectangleForTheShadowAndTakesNoMouse) {
 
 TEST(StyledLabel, ClickableLabelFiresOnThePressOthersPassClicksOn) {
     ToolkitScene scene;
-    auto* below = scene.Attach(new Target(IRECT(0, 0, 200, 100)));
+    auto* below = scene.Attach(new PressTarget(IRECT(0, 0, 200, 100)));
     auto* label = scene.Attach(new StyledLabel(IRECT(10, 10, 90, 30), "PRESET", "label", 14,
                                                EAlign::Near, EVAlign::Middle, 4, ""));
     EXPECT_EQ(label->mFont, "mainFont");

@@ -11,7 +11,7 @@
 #include "platform/plug/IEditorDelegate.h"
 #include "plugin/theme/DefaultTheme.h"
 #include "plugin/theme/StyleOwner.h"
-#include "resources/fonts/EmbeddedFonts.h"
+#include "tests/platform/graphics/EditorFonts.h"
 #include "ui/toolkit/Widget.h"
 
 #include <cstdio>
@@ -86,16 +86,7 @@ public:
           off(width, height, scale, theme == Theme::NoDelegate ? nullptr : delegate.get()),
           scale(scale) {
         if (theme == Theme::Default) delegate->LoadTheme(std::string(DefaultThemeText()), true);
-        LoadFonts(off.Graphics());
-    }
-
-    static void LoadFonts(IGraphics& g) {
-        const auto main = orvat::resources::ManropeRegularTabular();
-        const auto big = orvat::resources::ManropeExtraBold();
-        const auto bold = orvat::resources::ManropeSemiBold();
-        g.LoadFont("mainFont", main.data, static_cast<int>(main.size));
-        g.LoadFont("bigFont", big.data, static_cast<int>(big.size));
-        g.LoadFont("boldFont", bold.data, static_cast<int>(bold.size));
+        LoadEditorFonts(off.Graphics());
     }
 
     IGraphics& G() { return off.Graphics(); }
@@ -118,6 +109,16 @@ public:
     std::unique_ptr<RecordingDelegate> delegate; // outlives the context
     OffscreenGraphics off;
     float scale;
+};
+
+// Fills its rectangle and counts the presses that reach it: something for
+// click-through tests to land on.
+class PressTarget : public Widget {
+public:
+    explicit PressTarget(const IRECT& r) : Widget(r, nullptr) {}
+    void Draw(IGraphics&) override {}
+    void OnMouseDown(float, float, const IMouseMod&) override { ++presses; }
+    int presses = 0;
 };
 
 // Directory where tests leave pictures for a person to look at.

@@ -19,9 +19,8 @@ void ScopeWidget::DrawAmpView(IGraphics& g, const Frame& f) {
     if (!mPlugin) return;
     const float dt = float(f.step.dt);
     const float* S = mFx.smoothed;
-    const float rate = mFx.sampleRate > 0.f ? mFx.sampleRate : 44100.f;
-    const float x0 = f.R - 8.f - 116.f;
-    const float y0 = std::max(((f.B - 8.f) - (f.T + 8.f) - 236.f) / 2.f, 0.f) + f.T + 8.f;
+    const float rate = EngineRate();
+    const float x0 = DesignColumnLeft(f), y0 = DesignColumnTop(f);
 
     mAmpPhase[0] = FiniteOrStart(mAmpPhase[0] + 0.17f * dt, 0.f);
     mAmpPhase[0] -= std::floor(mAmpPhase[0]);
@@ -50,16 +49,12 @@ void ScopeWidget::DrawAmpView(IGraphics& g, const Frame& f) {
     char code[7];
     MakeDesignCode(code, norm(VuskFx::kHardClip), norm(VuskFx::kSmoothing),
                    norm(VuskFx::kEmphasisGain), norm(VuskFx::kBias), norm(VuskFx::kRectify));
-    DrawDesignCode(g, f, code, x0, y0);
-    DrawRatingBar(g, "COLORATION", x0, y0 + 32.f, rating.coloration, f.dataA);
-    DrawRatingBar(g, "ODD HARMONICS", x0, y0 + 60.f, rating.odd, f.dataA);
-    DrawRatingBar(g, "EVEN HARMONICS", x0, y0 + 88.f, rating.even, f.dataA);
-
-    // The emphasis response box.
-    const IRECT box = ResponseBox(f, x0, y0);
-    g.DrawRoundRect(f.dataA, box, 3.f, nullptr, 1.f);
-    g.DrawText(IText(12.f, f.dataA, "mainFont", EAlign::Far, EVAlign::Top), "EMPHASIS",
-               box.GetPadded(-2.f));
+    // Below the ratings, the emphasis response box.
+    const IRECT box = DrawDesignColumn(g, f, code,
+                                       {{"COLORATION", rating.coloration},
+                                        {"ODD HARMONICS", rating.odd},
+                                        {"EVEN HARMONICS", rating.even}},
+                                       "EMPHASIS", 3.f);
     const int nx = std::max(int(Bounded(box.W(), 1e5f)), 0);
     if (nx >= 2) {
         Grow(mFreqs, size_t(nx));

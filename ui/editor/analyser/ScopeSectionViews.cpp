@@ -1,5 +1,5 @@
 // The Filter and Mix analysis views of ScopeWidget, and what the Amp and
-// Speaker views share: the design code row and the response box of the
+// Speaker views share: the design code, ratings and response box of the
 // right-hand column.
 
 #include "plugin/shell/VuskPlugin.h"
@@ -33,6 +33,21 @@ IRECT ScopeWidget::ResponseBox(const Frame& f, float x0, float y0) const {
     return IRECT(x0, yb, x0 + 116.f, yb + h).GetRounded();
 }
 
+IRECT ScopeWidget::DrawDesignColumn(IGraphics& g, const Frame& f, const char* code,
+                                    const RatingRow (&ratings)[3], const char* responseTitle,
+                                    float boxCorner) {
+    const float x0 = DesignColumnLeft(f), y0 = DesignColumnTop(f);
+    DrawDesignCode(g, f, code, x0, y0);
+    for (int i = 0; i < 3; ++i)
+        DrawRatingBar(g, ratings[i].label, x0, y0 + 32.f + 28.f * float(i), ratings[i].value,
+                      f.dataA);
+    const IRECT box = ResponseBox(f, x0, y0);
+    g.DrawRoundRect(f.dataA, box, boxCorner, nullptr, 1.f);
+    g.DrawText(IText(12.f, f.dataA, "mainFont", EAlign::Far, EVAlign::Top), responseTitle,
+               box.GetPadded(-2.f));
+    return box;
+}
+
 void ScopeWidget::DrawFilterView(IGraphics& g, const Frame& f) {
     const float W = f.R - f.L;
     const int w = std::max(int(Bounded(W, 1e5f)), 0);
@@ -43,7 +58,7 @@ void ScopeWidget::DrawFilterView(IGraphics& g, const Frame& f) {
     const float residue = mPlugin->mFx.params[VuskFx::kResidueMix].value / 100.f;
     // The private engine designs at its own rate: frequencies are normalised
     // by it, so the analog curves sit at their frequencies at any plug-in rate.
-    const float rate = mFx.sampleRate > 0.f ? mFx.sampleRate : 44100.f;
+    const float rate = EngineRate();
     for (int x = 0; x < w; ++x) mFreqs[size_t(x)] = XToFreq(float(x), W) / rate;
     mFx.ProcessBlock(nullptr, nullptr, 1, 0);
     float* g0 = mGains.data();

@@ -20,9 +20,7 @@ void ScopeWidget::DrawSpeakerView(IGraphics& g, const Frame& f) {
     if (!mPlugin) return;
     const float dt = float(f.step.dt);
     const float* S = mFx.smoothed;
-    const float rate = mFx.sampleRate > 0.f ? mFx.sampleRate : 44100.f;
-    const float x0 = f.R - 8.f - 116.f;
-    const float y0 = std::max(((f.B - 8.f) - (f.T + 8.f) - 236.f) / 2.f, 0.f) + f.T + 8.f;
+    const float rate = EngineRate();
 
     mCamera.x = f.L + 0.3f * (f.R - f.L);
     mCamera.y = (f.T + f.B) / 2.f;
@@ -114,15 +112,10 @@ void ScopeWidget::DrawSpeakerView(IGraphics& g, const Frame& f) {
     FadeImpulseTail(h, 1024);
     const SpeakerRatings rating = RateSpeaker(shape, S[VuskFx::kDamping], S[VuskFx::kReflection],
                                               leak2, S[VuskFx::kSpeakerAmount]);
-    DrawDesignCode(g, f, code, x0, y0);
-    DrawRatingBar(g, "CHARACTER", x0, y0 + 32.f, rating.character, f.dataA);
-    DrawRatingBar(g, "TRANSIENT", x0, y0 + 60.f, rating.transient, f.dataA);
-    DrawRatingBar(g, "DECAY", x0, y0 + 88.f, rating.decay, f.dataA);
-
-    const IRECT box = ResponseBox(f, x0, y0);
-    g.DrawRoundRect(f.dataA, box, 2.f, nullptr, 1.f);
-    g.DrawText(IText(12.f, f.dataA, "mainFont", EAlign::Far, EVAlign::Top), "FREQUENCY RESPONSE",
-               box.GetPadded(-2.f));
+    const IRECT box = DrawDesignColumn(
+        g, f, code,
+        {{"CHARACTER", rating.character}, {"TRANSIENT", rating.transient}, {"DECAY", rating.decay}},
+        "FREQUENCY RESPONSE", 2.f);
     const int nb = mBandLayout.Count();
     float* m = mCurveY.data() + 1; // m[0 … nb − 1] at y[1 … nb]
     ComputeBands(h, 1024, m, true);

@@ -121,7 +121,23 @@ private:
     void DrawMixView(IGraphics& g, const Frame& f);
     void DrawAmpView(IGraphics& g, const Frame& f);
     void DrawSpeakerView(IGraphics& g, const Frame& f);
-    // The Amp and Speaker views' design code and response box.
+    // The Amp and Speaker views' right-hand column: the design code, three
+    // rating bars below it and the framed, titled response box, which it
+    // returns for the view's curve. The column is 116 wide, at the frame's
+    // right and centred in its height (236 tall, less where the frame is low).
+    struct RatingRow {
+        const char* label;
+        float value;
+    };
+    IRECT DrawDesignColumn(IGraphics& g, const Frame& f, const char* code,
+                           const RatingRow (&ratings)[3], const char* responseTitle,
+                           float boxCorner);
+    // The private engine's rate, or 44.1 kHz before it has one.
+    float EngineRate() const { return mFx.sampleRate > 0.f ? mFx.sampleRate : 44100.f; }
+    static float DesignColumnLeft(const Frame& f) { return f.R - 8.f - 116.f; }
+    static float DesignColumnTop(const Frame& f) {
+        return std::max(((f.B - 8.f) - (f.T + 8.f) - 236.f) / 2.f, 0.f) + f.T + 8.f;
+    }
     void DrawDesignCode(IGraphics& g, const Frame& f, const char* code, float x0, float y0);
     IRECT ResponseBox(const Frame& f, float x0, float y0) const;
     void Grow(std::vector<float>& v, size_t n);

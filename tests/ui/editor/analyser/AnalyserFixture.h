@@ -10,7 +10,7 @@
 #include "platform/graphics/OffscreenGraphics.h"
 #include "plugin/shell/VuskPlugin.h"
 #include "plugin/theme/DefaultTheme.h"
-#include "resources/fonts/EmbeddedFonts.h"
+#include "tests/platform/graphics/EditorFonts.h"
 #include "tests/platform/graphics/TestControls.h" // readable colours in failures
 #include "ui/editor/analyser/ScopeWidget.h"
 
@@ -46,10 +46,7 @@ public:
         SeedRand(1234);
         plugin->LoadTheme(std::string(DefaultThemeText()), true);
         if (rate > 0.f) plugin->WrapperSetupProcessing(rate, 1024);
-        const auto main = orvat::resources::ManropeRegularTabular();
-        const auto big = orvat::resources::ManropeExtraBold();
-        off.Graphics().LoadFont("mainFont", main.data, static_cast<int>(main.size));
-        off.Graphics().LoadFont("bigFont", big.data, static_cast<int>(big.size));
+        LoadEditorFonts(off.Graphics());
         scope = new ScopeWidget(plugin.get(), rect);
         off.Graphics().AttachControl(scope);
         plugin->mScopeCapture = true;

@@ -147,6 +147,31 @@ protected:
         ASSERT_TRUE(plugin->Prepare(48000.0, 512));
     }
 
+    // A new editor view with its frame, attached to the host's window;
+    // null (with the failure noted) when it would not open.
+    vst3::IPlugView* OpenView(TestFrame& frame, const HostParentWindow& parent) {
+        vst3::IPlugView* view = plugin->Controller()->createView(vst3::kViewTypeEditor);
+        if (!view) {
+            ADD_FAILURE() << "the editor gave no view";
+            return nullptr;
+        }
+        view->setFrame(&frame);
+        if (view->attached(parent.Handle(), "X11EmbedWindowID") != vst3::kResultOk) {
+            ADD_FAILURE() << "the view would not attach";
+            view->setFrame(nullptr);
+            view->release();
+            return nullptr;
+        }
+        return view;
+    }
+
+    // Removes the view from the host's window and lets it go.
+    static void CloseView(vst3::IPlugView* view) {
+        EXPECT_EQ(view->removed(), vst3::kResultOk);
+        view->setFrame(nullptr);
+        view->release();
+    }
+
     const char* display = nullptr;
     TempDir tmp;
     std::unique_ptr<vst3host::Module> module;
@@ -211,15 +236,7 @@ TEST_F(OrvatWindow, OpensAtEachScaleDrawsAndTakesTheMouse) {
             EXPECT_EQ(edits, 1);
 
             plugin->Handler().calls.clear();
-            AsUser(loop, [](XUser& u) {
-                u.MoveTo(58, 224);
-                u.Press();
-                for (int i = 0; i < 8; ++i) {
-                    u.MoveBy(0, -5);
-                    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-                }
-                u.Release();
-            });
+            AsUser(loop, [](XUser& u) { u.Drag(58, 224, 0, -5, 8); });
             const vst3::ParamID drive = IdOf(*plugin, "Amp Drive");
             const auto& calls = plugin->Handler().calls;
             ASSERT_GE(calls.size(), 3u);
@@ -292,15 +309,7 @@ TEST_F(OrvatWindow, OpensAtEachScaleDrawsAndTakesTheMouse) {
             EXPECT_TRUE(light(grab(320, 400))) << "the Amp panel shows";
             // Its Hard Clip row takes a drag and sends its edits.
             plugin->Handler().calls.clear();
-            AsUser(loop, [](XUser& u) {
-                u.MoveTo(358, 370);
-                u.Press();
-                for (int i = 0; i < 6; ++i) {
-                    u.MoveBy(0, -5);
-                    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-                }
-                u.Release();
-            });
+            AsUser(loop, [](XUser& u) { u.Drag(358, 370, 0, -5, 6); });
             const vst3::ParamID hardClip = IdOf(*plugin, "Amp Hard Clip");
             int clipEdits = 0;
             for (const auto& call : plugin->Handler().calls)
@@ -328,9 +337,7 @@ TEST_F(OrvatWindow, OpensAtEachScaleDrawsAndTakesTheMouse) {
             loop.RunFor(500);
             EXPECT_TRUE(Near(grab(200, 3), 0xD0D0D5, 3));
         }
-        EXPECT_EQ(view->removed(), vst3::kResultOk);
-        view->setFrame(nullptr);
-        view->release();
+        CloseView(view);
         EXPECT_EQ(loop.Timers(), 0);
         EXPECT_EQ(loop.Handlers(), 0);
     }
@@ -367,10 +374,8 @@ TEST_F(OrvatWindow, SettingsAndPresetCommandsThroughTheWindow) {
     AudioThread audio(*plugin);
     TestRunLoop loop;
     TestFrame frame(loop);
-    vst3::IPlugView* view = plugin->Controller()->createView(vst3::kViewTypeEditor);
+    vst3::IPlugView* view = OpenView(frame, parent);
     ASSERT_NE(view, nullptr);
-    view->setFrame(&frame);
-    ASSERT_EQ(view->attached(parent.Handle(), "X11EmbedWindowID"), vst3::kResultOk);
     loop.RunFor(400);
     float scale = 1.f;
     const auto gear = [&](XUser& u) {
@@ -424,8 +429,7 @@ TEST_F(OrvatWindow, SettingsAndPresetCommandsThroughTheWindow) {
         gear(u);
         for (const char* key : {"Down", "Down", "Return"}) u.Key(key);
         Geometry box;
-        ASSERT_TRUE(u.WaitForTitled("Product Info", box));
-        XUser::Sleep(100);
+        ASSERT_TRUE(u.WaitForDialog("Product Info", box));
         u.Key("c", true);
         copied = u.ReadClipboard();
         u.Key("Return");
@@ -447,25 +451,23 @@ TEST_F(OrvatWindow, SettingsAndPresetCommandsThroughTheWindow) {
 
     // Save Preset with a typed name; the same name again asks first.
     const std::string saved = tmp.Sub("data/Brellin42/Orvat Presets/Mine.orvat");
-    AsUser(loop, [&](XUser& u) {
+    auto openSave = [&](XUser& u, Geometry& box) {
         presetMenu(u);
         u.Key("Down");
         u.Key("Return");
+        return u.WaitForDialog("Save", box);
+    };
+    AsUser(loop, [&](XUser& u) {
         Geometry box;
-        ASSERT_TRUE(u.WaitForTitled("Save", box));
-        XUser::Sleep(100);
+        ASSERT_TRUE(openSave(u, box));
         u.Type("Mine");
         u.Key("Return");
         EXPECT_TRUE(u.WaitForNoTitled("Save"));
     });
     EXPECT_TRUE(std::filesystem::is_regular_file(saved));
     AsUser(loop, [&](XUser& u) {
-        presetMenu(u);
-        u.Key("Down");
-        u.Key("Return");
         Geometry box;
-        ASSERT_TRUE(u.WaitForTitled("Save", box));
-        XUser::Sleep(100);
+        ASSERT_TRUE(openSave(u, box));
         u.Type("Mine");
         u.Key("Return");
         EXPECT_TRUE(u.WaitForTitled("Replace File", box));
@@ -491,9 +493,7 @@ TEST_F(OrvatWindow, SettingsAndPresetCommandsThroughTheWindow) {
         }
     EXPECT_EQ(restarts, 1);
 
-    EXPECT_EQ(view->removed(), vst3::kResultOk);
-    view->setFrame(nullptr);
-    view->release();
+    CloseView(view);
 
     // The next editor opens at the stored size.
     view = plugin->Controller()->createView(vst3::kViewTypeEditor);
@@ -529,10 +529,8 @@ TEST_F(OrvatWindow, TheLastOfFiveThousandPresetsIsReachedByKeysAndLoads) {
     MakePlugin(100);
     TestRunLoop loop;
     TestFrame frame(loop);
-    vst3::IPlugView* view = plugin->Controller()->createView(vst3::kViewTypeEditor);
+    vst3::IPlugView* view = OpenView(frame, parent);
     ASSERT_NE(view, nullptr);
-    view->setFrame(&frame);
-    ASSERT_EQ(view->attached(parent.Handle(), "X11EmbedWindowID"), vst3::kResultOk);
     loop.RunFor(400);
     plugin->Handler().calls.clear();
     AsUser(loop, [&](XUser& u) {
@@ -566,9 +564,7 @@ TEST_F(OrvatWindow, TheLastOfFiveThousandPresetsIsReachedByKeysAndLoads) {
     const vst3::ParamID driveId = IdOf(*plugin, "Amp Drive");
     EXPECT_NEAR(plugin->Controller()->getParamNormalized(driveId),
                 plugin->ToNormalized(driveId, 40.0), 1e-6);
-    EXPECT_EQ(view->removed(), vst3::kResultOk);
-    view->setFrame(nullptr);
-    view->release();
+    CloseView(view);
 }
 
 TEST_F(OrvatWindow, FiftyOpenCloseCyclesAtEachScaleLeaveNothingBehind) {
@@ -585,14 +581,10 @@ TEST_F(OrvatWindow, FiftyOpenCloseCyclesAtEachScaleLeaveNothingBehind) {
             // After the first cycle (which may open what stays for the process:
             // fonts, the drawing libraries' own files) the count holds.
             if (cycle == 1) descriptors = OpenDescriptors();
-            vst3::IPlugView* view = plugin->Controller()->createView(vst3::kViewTypeEditor);
+            vst3::IPlugView* view = OpenView(frame, parent);
             ASSERT_NE(view, nullptr);
-            view->setFrame(&frame);
-            ASSERT_EQ(view->attached(parent.Handle(), "X11EmbedWindowID"), vst3::kResultOk);
             loop.RunFor(20);
-            EXPECT_EQ(view->removed(), vst3::kResultOk);
-            view->setFrame(nullptr);
-            view->release();
+            CloseView(view);
             ASSERT_EQ(loop.Timers(), 0) << percent << " " << cycle;
             ASSERT_EQ(loop.Handlers(), 0) << percent << " " << cycle;
         }
