@@ -8,11 +8,11 @@
 // only once everything succeeded, so a failed run never leaves a partial file
 // under the output name.
 
-#include "DemoSignal.h"
 #include "RenderOptions.h"
 #include "SampleCheck.h"
 #include "StopSignals.h"
 #include "WriteErrors.h"
+#include "tools/demo/DemoSignal.h"
 
 #include "platform/host/Vst3Module.h"
 #include "platform/host/Vst3Plugin.h"

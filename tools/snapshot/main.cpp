@@ -15,7 +15,7 @@
 #include "platform/host/OffscreenEditor.h"
 #include "platform/host/Vst3Module.h"
 #include "platform/host/Vst3Plugin.h"
-#include "tools/render/DemoSignal.h"
+#include "tools/demo/DemoSignal.h"
 
 #include <cairo.h>
 

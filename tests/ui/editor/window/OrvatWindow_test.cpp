@@ -1,7 +1,7 @@
 // Orvat's editor as a Linux host shows it: the built module loaded through the
 // host library, its view attached to a host parent window at 100, 150 and
 // 200 % (the size setting of the test's data folder), an audio thread
-// processing as a host's would. First frames, clicks and drags by XTest, and
+// processing the demo phrase as a host's would. First frames, clicks and drags by XTest, and
 // open/close cycles that leave nothing behind.
 
 #include "tests/support/TempDir.h"
@@ -11,6 +11,7 @@
 #include "platform/host/Vst3Module.h"
 #include "platform/host/Vst3Plugin.h"
 #include "platform/vst3/abi/PlugView.h"
+#include "tools/demo/DemoSignal.h"
 
 #include <gtest/gtest.h>
 
@@ -33,10 +34,11 @@ vst3::Uid OrvatClassId() {
     return vst3::Uid::FromWords(0xF2AEE70D, 0x00DE4F4E, vst3::FourCC("Bn42"), vst3::FourCC("Orva"));
 }
 
-// Processes blocks of a test signal at about real time while it lives.
+// Processes blocks of the demo phrase, looped, at about real time while it
+// lives, as a host playing a track would.
 class AudioThread {
 public:
-    explicit AudioThread(vst3host::Plugin& plugin) : mPlugin(plugin) {
+    explicit AudioThread(vst3host::Plugin& plugin) : mPlugin(plugin), mDemo(MakeDemoSignal(48000)) {
         mThread = std::thread([this] { Run(); });
     }
     ~AudioThread() {
@@ -52,23 +54,25 @@ public:
 
 private:
     void Run() {
-        std::vector<float> l(256), r(256), ol(256), orr(256);
-        int64_t pos = 0;
+        constexpr size_t kBlock = 256;
+        std::vector<float> l(kBlock), r(kBlock), ol(kBlock), orr(kBlock);
+        const size_t frames = mDemo.size() / 2;
+        size_t pos = 0;
         while (!mStop) {
-            for (int i = 0; i < 256; ++i, ++pos) {
-                l[static_cast<size_t>(i)] =
-                    0.4f * std::sin(0.03f * static_cast<float>(pos % 20000));
-                r[static_cast<size_t>(i)] = 0.8f * l[static_cast<size_t>(i)];
+            for (size_t i = 0; i < kBlock; ++i, pos = (pos + 1) % frames) {
+                l[i] = mDemo[2 * pos];
+                r[i] = mDemo[2 * pos + 1];
             }
             const float* in[2] = {l.data(), r.data()};
             float* out[2] = {ol.data(), orr.data()};
             vst3host::ParameterChanges changes;
             if (mAutomate.exchange(false)) changes.Add(mAutomateId, 0, mAutomateValue);
-            mPlugin.Process(in, out, 256, &changes);
+            mPlugin.Process(in, out, static_cast<int>(kBlock), &changes);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
     vst3host::Plugin& mPlugin;
+    const std::vector<float> mDemo;
     std::atomic<bool> mStop{false};
     std::atomic<bool> mAutomate{false};
     std::atomic<vst3::ParamID> mAutomateId{0};
@@ -342,6 +346,85 @@ TEST_F(OrvatWindow, OpensAtEachScaleDrawsAndTakesTheMouse) {
         EXPECT_EQ(loop.Handlers(), 0);
     }
     EXPECT_EQ(parent.Children(), 0u) << "a window was left behind";
+}
+
+// The analyser's mode labels, in unscaled pixels: 56 × 24 boxes from x = 398
+// every 60, y = 42 (row is grabbed from y = 40). The chosen one has an opaque
+// dark grey face and white text; the others darken the analyser's background
+// and have grey text, never as bright as the chosen one's.
+enum class ModeLabel { Hidden, Off, On };
+ModeLabel ModeLabelAt(const Screenshot& row, int index) {
+    int chosenFace = 0, otherFace = 0, bright = 0;
+    for (int y = 2; y < 24; ++y)
+        for (int x = 398 + 60 * index + 2; x < 398 + 60 * index + 54; ++x) {
+            const uint32_t rgb = row.At(x, y);
+            chosenFace += Near(rgb, 0x333333, 4) ? 1 : 0;
+            otherFace += Near(rgb, 0x080808, 3) ? 1 : 0;
+            bright += (rgb & 0xFF) > 0xA0 ? 1 : 0;
+        }
+    if (chosenFace > 500 && bright > 10) return ModeLabel::On;
+    if (otherFace > 500 && bright == 0) return ModeLabel::Off;
+    return ModeLabel::Hidden;
+}
+
+TEST_F(OrvatWindow, HoveringTheAnalyserShowsItsModesAndTheChosenOneStaysForTheNextEditor) {
+    DisplayLock lock(display);
+    HostParentWindow parent(1400, 1000);
+    ASSERT_TRUE(parent.Ok());
+    MakePlugin(100);
+    AudioThread audio(*plugin);
+    TestRunLoop loop;
+    TestFrame frame(loop);
+    // The labels of Wave (0) and Spectrum (1) as the screen shows them.
+    std::pair<ModeLabel, ModeLabel> shown;
+    auto labels = [&] {
+        XUser look;
+        const Screenshot row = look.Grab(0, 40, 644, 26);
+        shown = {ModeLabelAt(row, 0), ModeLabelAt(row, 1)};
+        return shown;
+    };
+    auto waitFor = [&](ModeLabel wave, ModeLabel spectrum) {
+        const std::pair<ModeLabel, ModeLabel> want{wave, spectrum};
+        return loop.RunUntil([&] { return labels() == want; }, 3000);
+    };
+    auto grabScreen = [] {
+        XUser look;
+        return look.Grab(310, 70, 328, 300);
+    };
+
+    vst3::IPlugView* view = OpenView(frame, parent);
+    ASSERT_NE(view, nullptr);
+    AsUser(loop, [](XUser& u) { u.MoveTo(200, 3); });
+    ASSERT_TRUE(waitFor(ModeLabel::Hidden, ModeLabel::Hidden)) << "no labels away from it";
+    AsUser(loop, [](XUser& u) { u.MoveTo(470, 200); });
+    ASSERT_TRUE(waitFor(ModeLabel::On, ModeLabel::Off)) << "hovering shows Wave chosen";
+    const Screenshot wave = grabScreen();
+
+    AsUser(loop, [](XUser& u) { u.Click(486, 54); }); // "Spectrum"
+    EXPECT_TRUE(waitFor(ModeLabel::Off, ModeLabel::On)) << "Spectrum chosen";
+    // The analyser draws another picture: its pixels differ from the wave's
+    // in most of the screen area, not only where the trace moved.
+    const Screenshot spectrum = grabScreen();
+    spectrum.WritePNG(std::string(ORVAT_WINDOW_TEST_OUTPUT) + "/orvat-window-spectrum.png");
+    int differing = 0;
+    for (int y = 0; y < 300; y += 4)
+        for (int x = 0; x < 328; x += 4) differing += wave.At(x, y) != spectrum.At(x, y) ? 1 : 0;
+    EXPECT_GT(differing, 82 * 75 / 10);
+    AsUser(loop, [](XUser& u) { u.MoveTo(200, 3); });
+    EXPECT_TRUE(waitFor(ModeLabel::Hidden, ModeLabel::Hidden)) << "the labels hide again";
+    CloseView(view);
+    loop.RunFor(100);
+
+    // The next editor of this plug-in opens in Spectrum.
+    view = OpenView(frame, parent);
+    ASSERT_NE(view, nullptr);
+    AsUser(loop, [](XUser& u) { u.MoveTo(470, 200); });
+    EXPECT_TRUE(waitFor(ModeLabel::Off, ModeLabel::On))
+        << "the next editor shows " << static_cast<int>(shown.first) << " "
+        << static_cast<int>(shown.second);
+    CloseView(view);
+    EXPECT_EQ(loop.Timers(), 0);
+    EXPECT_EQ(loop.Handlers(), 0);
 }
 
 // The product information of this process as the plug-in writes it.
