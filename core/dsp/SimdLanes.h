@@ -60,8 +60,11 @@ ORVAT_ALWAYS_INLINE D4 Abs(D4 a) noexcept {
     return reinterpret_cast<D4>(reinterpret_cast<L4>(a) & INT64_C(0x7fffffffffffffff));
 }
 // All four lanes widened to double, and back (each as the scalar conversion).
+// Widened lane by lane: GCC splits the vector conversion into halves and
+// joins them (four instructions), where this form gives the single
+// four-lane conversion of the AVX build.
 ORVAT_ALWAYS_INLINE D4 ToDouble4(F4 x) noexcept {
-    return __builtin_convertvector(x, D4);
+    return D4{x[0], x[1], x[2], x[3]};
 }
 ORVAT_ALWAYS_INLINE F4 ToFloat4(D4 x) noexcept {
     return __builtin_convertvector(x, F4);
