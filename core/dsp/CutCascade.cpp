@@ -23,8 +23,8 @@ std::array<std::array<float, 8>, 8> MakeSlopeQTable() {
 
 const std::array<std::array<float, 8>, 8> kSlopeQTable = MakeSlopeQTable();
 
-void DesignCutCascade(float f, float peakDb, float shape, float order, CutCascade& cascade,
-                      int maxSections, bool jump) noexcept {
+int PlanCutCascade(float f, float peakDb, float shape, float order, CutCascade& cascade,
+                   int maxSections, bool jump, FilterSection::Matched* designs) noexcept {
     const float x = order;
     const int n = std::max(1, static_cast<int>(std::ceil(x)));
     const float xm = std::max(x, 1.0f);
@@ -55,8 +55,7 @@ void DesignCutCascade(float f, float peakDb, float shape, float order, CutCascad
         const float gDb = std::min(xm - fi, 1.0f) * corr + qDb[i];
         const float gLin = std::exp(gDb * kDbToGain);
         const float amount = i < n - 1 ? 1.0f : frac;
-        const RolloffNumerator r = MakeRolloffNumerator(amount, shape);
-        cascade.sections[i].DesignMatched(f, gLin / std::sqrt(r.sum), r.c0, r.c1, r.c2, jump);
+        designs[i] = cascade.sections[i].RolloffDesign(f, gLin, shape, amount);
     }
     for (int i = n; i < maxSections && i < kMaxCutSections; ++i) {
         FilterSection& s = cascade.sections[i];
@@ -71,6 +70,14 @@ void DesignCutCascade(float f, float peakDb, float shape, float order, CutCascad
         s.analogNum[2] = 1.0f;
         if (jump) s.JumpToTargets();
     }
+    return n;
+}
+
+void DesignCutCascade(float f, float peakDb, float shape, float order, CutCascade& cascade,
+                      int maxSections, bool jump) noexcept {
+    FilterSection::Matched designs[kMaxCutSections];
+    const int n = PlanCutCascade(f, peakDb, shape, order, cascade, maxSections, jump, designs);
+    FilterSection::DesignMatchedInLanes(designs, n, jump);
 }
 
 float CascadeGainAt(const CutCascade& cascade, float order, float F) noexcept {

@@ -24,6 +24,13 @@ extern const std::array<std::array<float, 8>, 8> kSlopeQTable;
 void DesignCutCascade(float f, float peakDb, float shape, float order, CutCascade& cascade,
                       int maxSections, bool jump) noexcept;
 
+// DesignCutCascade up to its matched designs: sets the flat sections and
+// writes the designs of the others (ceil(order), at least one, at most
+// kMaxCutSections) into `designs`, returning their number; running them
+// (FilterSection::DesignMatchedInLanes, with `jump`) completes the cascade.
+int PlanCutCascade(float f, float peakDb, float shape, float order, CutCascade& cascade,
+                   int maxSections, bool jump, FilterSection::Matched* designs) noexcept;
+
 // Magnitude squared at F of the analog prototypes of the first ceil(order) sections.
 float CascadeGainAt(const CutCascade& cascade, float order, float F) noexcept;
 

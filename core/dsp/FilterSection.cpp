@@ -627,13 +627,123 @@ void FilterSection::DesignMatched(float f, float Q, float c0, float c1, float c2
     if (jump) JumpToTargets();
 }
 
-void FilterSection::DesignPeak(float f, float gain, float Q, float base, float levelDamping,
-                               bool jump) noexcept {
-    const bool cut = gain < 1.0f;
+namespace {
+
+// The scalar helpers of DspMath.h, lane by lane, in the same order of operations.
+F4 SinSquareLanes(F4 x) noexcept {
+    return (((28.84139f * x - 38.808994f) * x + 0.3995518f) * x + 9.869028f) * x * x;
+}
+F4 PoleRadiusLanes(F4 x) noexcept {
+    return 1.0f / ((((0.1666f * x * x + 0.5f) * x + 1.0f) * x) + 1.0f);
+}
+F4 SqrtLanes(F4 x) noexcept {
+    return F4{std::sqrt(x[0]), std::sqrt(x[1]), std::sqrt(x[2]), std::sqrt(x[3])};
+}
+D2 SqrtLanes(D2 x) noexcept {
+    return D2{std::sqrt(x[0]), std::sqrt(x[1])};
+}
+
+} // namespace
+
+void FilterSection::DesignMatchedInLanes(const Matched* designs, int count, bool jump) noexcept {
+    for (int start = 0; start < count; start += 4) {
+        // A short last group repeats its last design in the spare lanes.
+        F4 f, Q, c0, c1, c2;
+        for (int j = 0; j < 4; ++j) {
+            const Matched& d = designs[std::min(start + j, count - 1)];
+            f[j] = d.f;
+            Q[j] = d.Q;
+            c0[j] = d.c0;
+            c1[j] = d.c1;
+            c2[j] = d.c2;
+        }
+        const F4 one = Splat4(1.0f);
+        // As DesignMatched, with both pole cases computed and one chosen.
+        const F4 g2 = 1.0f / (Q * Q);
+        const F4 p = f * f * (g2 - 4.0f);
+        const F4 m = Max(p, Splat4(-1.0f));
+        const F4 h = m - p + f / Q;
+        const F4 r = PoleRadiusLanes(kPi * h);
+        const F4 A1c = 4.0f * r * SinSquareLanes(SqrtLanes(-m) * 0.5f) + (one - r) * (one - r);
+        const F4 a2c = r * r;
+        const F4 sigma = SqrtLanes(m);
+        const F4 r1 = PoleRadiusLanes(kPi * (sigma + h));
+        const F4 r2 = PoleRadiusLanes(kPi * (h - sigma));
+        const F4 a2r = r1 * r2;
+        const F4 A1r = r1 * r2 - r1 - r2 + 1.0f;
+        const auto complex = m < Splat4(0.0f);
+        const F4 A1 = Select(complex, A1c, A1r);
+        const F4 a2 = Select(complex, a2c, a2r);
+
+        const F4 dq = 16.0f * a2 / (A1 * A1);
+        const F4 dl = -4.0f * ((a2 + 1.0f) * A1 - (one - a2) * (one - a2)) / (A1 * A1);
+        auto Ha = [&](F4 x2) {
+            return ((x2 * c2 + c1) * x2 + c0) / ((one - x2) * (one - x2) + x2 * g2);
+        };
+        const F4 fe = Min(f, Splat4(0.4f));
+        const F4 s1 = SinSquareLanes(fe);
+        const F4 y1 = ((s1 * dq + dl) * s1 + 1.0f) * Ha((fe / f) * (fe / f)) - c0;
+        const F4 yN = (dl + 1.0f + dq) * Ha((0.5f / f) * (0.5f / f)) - c0;
+        const F4 y0 = ((2.0f - g2) * c0 + c1) / ((kPi * f) * (kPi * f)) + dl * c0;
+        const F4 t3 = SqrtLanes(c0);
+
+        // The least squares and the taps in double, two lanes at a time.
+        F4 t4, t5;
+        for (int half = 0; half < 2; ++half) {
+            auto wide = [&](F4 v) { return D2{v[2 * half], v[2 * half + 1]}; };
+            const D2 s1d = wide(s1), y0d = wide(y0), y1d = wide(y1), yNd = wide(yN);
+            const D2 c0d = wide(c0), t3d = wide(t3);
+            const D2 zero = Splat2(0.0);
+            const D2 M11 = s1d * s1d + 1.1;
+            const D2 M12 = s1d * s1d * s1d + 0.1;
+            const D2 M22 = s1d * s1d * s1d * s1d + 0.1;
+            const D2 R1 = y0d + y1d * s1d + 0.1 * yNd;
+            const D2 R2 = y1d * s1d * s1d + 0.1 * yNd;
+            const D2 det = Max(M22 * M11 - M12 * M12, Splat2(1e-30));
+            const D2 beta2 = (R2 * M11 - R1 * M12) / det;
+            const D2 beta1 = (R1 * M22 - R2 * M12) / det;
+            const D2 Nq = Max(zero, beta1 + c0d + beta2);
+            const D2 ta = SqrtLanes(Nq) + t3d;
+            // The taps lane by lane: GCC 12 drops the rounding to float of a
+            // double placed back into a vector, which the taps depend on.
+            for (int k = 0; k < 2; ++k) {
+                const int j = 2 * half + k;
+                const float tb =
+                    static_cast<float>(std::sqrt(std::max(0.0, ta[k] * ta[k] - beta2[k])));
+                const double e = (ta[k] - tb) * 0.25;
+                t4[j] = static_cast<float>(-(t3[j] - 0.5 * ta[k] + e) * A1[j]);
+                t5[j] = static_cast<float>(-e * A1[j]);
+            }
+        }
+
+        for (int j = 0; j < 4 && start + j < count; ++j) {
+            const Matched& d = designs[start + j];
+            FilterSection& s = *d.section;
+            s.target[0] = A1[j];
+            s.target[1] = a2[j];
+            s.target[3] = t3[j];
+            s.target[4] = t4[j];
+            s.target[5] = t5[j];
+            s.freq = d.f;
+            s.q = d.Q;
+            s.analogNum[0] = d.c0;
+            s.analogNum[1] = d.c1;
+            s.analogNum[2] = d.c2;
+            if (jump) s.JumpToTargets();
+        }
+    }
+}
+
+FilterSection::Matched FilterSection::PeakDesign(float f, float gain, float Q, float base,
+                                                 bool& cut) noexcept {
+    cut = gain < 1.0f;
     const float B = cut ? 1.0f / base : base;
     const float G = cut ? 1.0f / gain : gain;
     const float B2 = B * B;
-    DesignMatched(f, std::sqrt(G) * Q, B2, (G / (Q * Q) - 2.0f) * B2, B2, false);
+    return {this, f, std::sqrt(G) * Q, B2, (G / (Q * Q) - 2.0f) * B2, B2};
+}
+
+void FilterSection::FinishPeak(bool cut, float levelDamping, bool jump) noexcept {
     target[2] = levelDamping;
     if (cut) {
         // The cut is the exact inverse of the boost: numerator and denominator swap.
@@ -656,6 +766,14 @@ void FilterSection::DesignPeak(float f, float gain, float Q, float base, float l
     if (jump) JumpToTargets();
 }
 
+void FilterSection::DesignPeak(float f, float gain, float Q, float base, float levelDamping,
+                               bool jump) noexcept {
+    bool cut = false;
+    const Matched d = PeakDesign(f, gain, Q, base, cut);
+    DesignMatched(d.f, d.Q, d.c0, d.c1, d.c2, false);
+    FinishPeak(cut, levelDamping, jump);
+}
+
 RolloffNumerator MakeRolloffNumerator(float amount, float shape) noexcept {
     const float a = std::max(0.0f, 1.0f - amount);
     const float sigma = 1.0f - (shape - 1.0f) * (shape - 1.0f);
@@ -672,9 +790,15 @@ RolloffNumerator MakeRolloffNumerator(float amount, float shape) noexcept {
     return r;
 }
 
-void FilterSection::DesignRolloff(float f, float Q, float shape, float amount, bool jump) noexcept {
+FilterSection::Matched FilterSection::RolloffDesign(float f, float Q, float shape,
+                                                    float amount) noexcept {
     const RolloffNumerator r = MakeRolloffNumerator(amount, shape);
-    DesignMatched(f, Q / std::sqrt(r.sum), r.c0, r.c1, r.c2, jump);
+    return {this, f, Q / std::sqrt(r.sum), r.c0, r.c1, r.c2};
+}
+
+void FilterSection::DesignRolloff(float f, float Q, float shape, float amount, bool jump) noexcept {
+    const Matched d = RolloffDesign(f, Q, shape, amount);
+    DesignMatched(d.f, d.Q, d.c0, d.c1, d.c2, jump);
 }
 
 void FilterSection::JumpToTargets() noexcept {

@@ -55,6 +55,23 @@ struct FilterSection {
     // (with Q 1), amount 1 the full roll-off.
     void DesignRolloff(float f, float Q, float shape, float amount, bool jump) noexcept;
 
+    // The arguments of one DesignMatched call.
+    struct Matched {
+        FilterSection* section;
+        float f, Q, c0, c1, c2;
+    };
+    // Each as section->DesignMatched(f, Q, c0, c1, c2, jump) designs it, bit
+    // for bit, four at a time in lanes: a design is one long chain of
+    // divisions and roots, and side by side those chains overlap.
+    static void DesignMatchedInLanes(const Matched* designs, int count, bool jump) noexcept;
+    // DesignPeak in two steps around its matched design: the design's
+    // arguments (and whether the peak is a cut), then, once the design has
+    // run without jumping, the rest.
+    Matched PeakDesign(float f, float gain, float Q, float base, bool& cut) noexcept;
+    void FinishPeak(bool cut, float levelDamping, bool jump) noexcept;
+    // DesignRolloff's matched design.
+    Matched RolloffDesign(float f, float Q, float shape, float amount) noexcept;
+
     void JumpToTargets() noexcept;
 };
 

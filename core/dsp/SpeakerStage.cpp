@@ -9,8 +9,9 @@
 
 using enum ParamIndex::EParam;
 
-void DesignSpeakerSections(FilterSection& low, FilterSection& high, FilterSection& mid,
-                           const float* P, float sampleRate, bool jump) noexcept {
+int PlanSpeakerSections(FilterSection& low, FilterSection& high, FilterSection& mid, const float* P,
+                        float sampleRate, SpeakerPlan& plan,
+                        FilterSection::Matched* designs) noexcept {
     const float size = P[kSize];
     const float fL = 80.0f / size + 20.0f;
     const float A = (P[kSpeakerOn] > 0.0f ? 1.0f : 0.0f) * P[kSpeakerAmount];
@@ -18,16 +19,10 @@ void DesignSpeakerSections(FilterSection& low, FilterSection& high, FilterSectio
     const float qH = std::pow(P[kPresence] / 100.0f + 0.6f, 4.0f * A);
     const float F = P[kFidelity] / 100.0f;
     const float fH = (4.0f * fL + 5000.0f) * F + 1.5f * fL + 50.0f + 15000.0f * F * F * F;
+    plan = {&low, &high, &mid, fL, fH, qL, qH, sampleRate, false};
 
-    low.DesignRolloff(fL / sampleRate, qL, 2.0f, A, jump);
-    high.DesignRolloff(fH / sampleRate, qH, 0.0f, A, jump);
-
-    // Level at the centre of the band back to about unity.
-    const float fc = std::sqrt(fH * fL) / sampleRate;
-    float g = std::max(1.0f, std::pow(qH * qL, 0.2f));
-    low.ApplyMagnitude(&fc, &g, 1, false);
-    high.ApplyMagnitude(&fc, &g, 1, false);
-    high.ScaleGain(std::sqrt(1.0f / g), jump);
+    designs[0] = low.RolloffDesign(fL / sampleRate, qL, 2.0f, A);
+    designs[1] = high.RolloffDesign(fH / sampleRate, qH, 0.0f, A);
 
     const float oct = std::log2(fH / fL);
     const float pos = P[kMidPos] * 0.5f / 100.0f + 0.25f;
@@ -37,7 +32,28 @@ void DesignSpeakerSections(FilterSection& low, FilterSection& high, FilterSectio
     const float Q = QFromOctaves(w * oct);
     const float base = std::exp(kDbToGain * (-gDb * w / (w + 0.2f)) * (gDb < 0.0f ? 0.5f : 1.0f));
     const float peak = std::exp(gDb * kDbToGain);
-    mid.DesignPeak(fM / sampleRate, peak, Q, base, 0.0f, jump);
+    designs[2] = mid.PeakDesign(fM / sampleRate, peak, Q, base, plan.midCut);
+    return 3;
+}
+
+void FinishSpeakerSections(const SpeakerPlan& plan, bool jump) noexcept {
+    // Level at the centre of the band back to about unity.
+    const float fc = std::sqrt(plan.fH * plan.fL) / plan.sampleRate;
+    float g = std::max(1.0f, std::pow(plan.qH * plan.qL, 0.2f));
+    plan.low->ApplyMagnitude(&fc, &g, 1, false);
+    plan.high->ApplyMagnitude(&fc, &g, 1, false);
+    plan.high->ScaleGain(std::sqrt(1.0f / g), jump);
+    if (jump) plan.low->JumpToTargets();
+    plan.mid->FinishPeak(plan.midCut, 0.0f, jump);
+}
+
+void DesignSpeakerSections(FilterSection& low, FilterSection& high, FilterSection& mid,
+                           const float* P, float sampleRate, bool jump) noexcept {
+    SpeakerPlan plan;
+    FilterSection::Matched designs[kSpeakerDesigns];
+    const int n = PlanSpeakerSections(low, high, mid, P, sampleRate, plan, designs);
+    FilterSection::DesignMatchedInLanes(designs, n, false);
+    FinishSpeakerSections(plan, jump);
 }
 
 void ComputeCabinetTargets(CabinetNetwork& cab, const CabinetTargetInput& in) noexcept {

@@ -15,6 +15,24 @@
 void DesignSpeakerSections(FilterSection& low, FilterSection& high, FilterSection& mid,
                            const float* params, float sampleRate, bool jump) noexcept;
 
+// The same in three steps, so that the matched designs can run in lanes
+// beside others: the plan writes the sections' designs (returning their
+// number, kSpeakerDesigns) and what the finish needs; the designs then run
+// without jumping (FilterSection::DesignMatchedInLanes); the finish does the
+// rest, jumping where `jump` says.
+inline constexpr int kSpeakerDesigns = 3;
+struct SpeakerPlan {
+    FilterSection* low;
+    FilterSection* high;
+    FilterSection* mid;
+    float fL, fH, qL, qH, sampleRate;
+    bool midCut;
+};
+int PlanSpeakerSections(FilterSection& low, FilterSection& high, FilterSection& mid,
+                        const float* params, float sampleRate, SpeakerPlan& plan,
+                        FilterSection::Matched* designs) noexcept;
+void FinishSpeakerSections(const SpeakerPlan& plan, bool jump) noexcept;
+
 struct CabinetTargetInput {
     const float* smoothed; // S
     const float* flux;     // F of this channel

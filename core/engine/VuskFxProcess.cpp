@@ -127,9 +127,16 @@ void VuskFx::DesignPerCall(const float* P) noexcept {
     const bool speaker = redo || !same(kCutInputs, kDesignInputs);
     std::memcpy(mDesignedFor, inputs, sizeof inputs);
     mDesignsValid = true;
+    if (!speaker && !cuts) return;
+
+    // Every matched design of the call runs in one set of lanes; the steps
+    // that read their results follow.
+    FilterSection::Matched designs[kSpeakerDesigns + 2 * kMaxCutSections];
+    int count = 0;
+    SpeakerPlan speakerPlan{};
     if (speaker)
-        DesignSpeakerSections(ch0.speakerLow, ch0.speakerHigh, ch0.speakerMid, P, sampleRate, jump);
-    if (!cuts) return;
+        count += PlanSpeakerSections(ch0.speakerLow, ch0.speakerHigh, ch0.speakerMid, P, sampleRate,
+                                     speakerPlan, designs);
 
     // Cut filters. Corners that cross meet at their geometric mean.
     const float fade = std::min(P[kLowCutoff] / 10.0f, 1.0f);
@@ -138,10 +145,20 @@ void VuskFx::DesignPerCall(const float* P) noexcept {
     if (fl > fh) fl = fh = std::sqrt(fl * fh);
     const float ordL = P[kLowSlope] / 12.0f * fade;
     const float ordH = P[kHighSlope] / 12.0f;
-    mLowSections = CutSectionsToRun(ordL);
-    mHighSections = CutSectionsToRun(ordH);
-    DesignCutCascade(fl, P[kLowPeak] * fade, 2.0f, ordL, ch0.lowCut, kMaxCutSections, jump);
-    DesignCutCascade(fh, P[kHighPeak], 0.0f, ordH, ch0.highCut, kMaxCutSections, jump);
+    const int cutFrom = count;
+    if (cuts) {
+        mLowSections = CutSectionsToRun(ordL);
+        mHighSections = CutSectionsToRun(ordH);
+        count += PlanCutCascade(fl, P[kLowPeak] * fade, 2.0f, ordL, ch0.lowCut, kMaxCutSections,
+                                jump, designs + count);
+        count += PlanCutCascade(fh, P[kHighPeak], 0.0f, ordH, ch0.highCut, kMaxCutSections, jump,
+                                designs + count);
+    }
+    FilterSection::DesignMatchedInLanes(designs, count, false);
+    if (speaker) FinishSpeakerSections(speakerPlan, jump);
+    if (!cuts) return;
+    if (jump)
+        for (int i = cutFrom; i < count; ++i) designs[i].section->JumpToTargets();
     // Pull the pass band toward unity where the two corners come close.
     const float fc = std::sqrt(fl * fh);
     const float g = CascadeGainAt(ch0.lowCut, ordL, fc) * CascadeGainAt(ch0.highCut, ordH, fc);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -141,6 +142,49 @@ TEST(FilterSectionDesign, CutIsTheExactInverseOfTheBoost) {
         EXPECT_NEAR(TransferPower(boost, F) * TransferPower(cut, F), 1.0, 1e-4) << F;
         EXPECT_NEAR(AnalogPower(boost, F) * AnalogPower(cut, F), 1.0, 1e-4) << F;
     }
+}
+
+// The designs in lanes against DesignMatched one at a time, bit for bit:
+// corners from the bass to beyond the matched range, damped and resonant Q
+// (poles on both sides of the case split), the numerators of roll-offs and
+// peaks, and every group length including short last groups.
+TEST(FilterSectionDesign, DesignsInLanesMatchOneAtATimeBitForBit) {
+    struct Args {
+        float f, Q, c0, c1, c2;
+    };
+    std::vector<Args> cases;
+    for (float f : {0.0004f, 0.003f, 0.02f, 0.11f, 0.3f, 0.45f})
+        for (float Q : {0.3f, 0.5f, 0.70710678f, 1.3f, 4.0f, 12.0f}) {
+            for (float amount : {0.0f, 0.4f, 1.0f})
+                for (float shape : {0.0f, 2.0f}) {
+                    const RolloffNumerator r = MakeRolloffNumerator(amount, shape);
+                    cases.push_back({f, Q / std::sqrt(r.sum), r.c0, r.c1, r.c2});
+                }
+            const float B2 = 0.7f * 0.7f, G = 3.5f;
+            cases.push_back({f, std::sqrt(G) * Q, B2, (G / (Q * Q) - 2.0f) * B2, B2});
+        }
+    auto fields = [](const FilterSection& s) {
+        std::vector<float> v(std::begin(s.coef), std::end(s.coef));
+        v.insert(v.end(), std::begin(s.target), std::end(s.target));
+        v.insert(v.end(), {s.freq, s.q, s.analogNum[0], s.analogNum[1], s.analogNum[2]});
+        return v;
+    };
+    for (int count : {1, 2, 3, 4, 5, 7, static_cast<int>(cases.size())})
+        for (bool jump : {false, true}) {
+            std::vector<FilterSection> one(count, FreshSection()), lanes(count, FreshSection());
+            std::vector<FilterSection::Matched> designs;
+            for (int i = 0; i < count; ++i) {
+                const Args& a = cases[static_cast<size_t>((i * 7 + count) % cases.size())];
+                one[i].DesignMatched(a.f, a.Q, a.c0, a.c1, a.c2, jump);
+                designs.push_back({&lanes[i], a.f, a.Q, a.c0, a.c1, a.c2});
+            }
+            FilterSection::DesignMatchedInLanes(designs.data(), count, jump);
+            for (int i = 0; i < count; ++i) {
+                const std::vector<float> a = fields(one[i]), b = fields(lanes[i]);
+                ASSERT_EQ(std::memcmp(a.data(), b.data(), sizeof(float) * a.size()), 0)
+                    << "count " << count << " design " << i << " jump " << jump;
+            }
+        }
 }
 
 TEST(FilterSectionMagnitude, AboveNyquistReadsAsNyquistAndNeverNegative) {
