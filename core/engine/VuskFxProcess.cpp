@@ -259,16 +259,32 @@ void VuskFx::ProcessStretch(float** in, float** out, int nChannels, int pos, int
     float* ST0 = stageParams[0];
     VuskFxChannel& ch0 = channels[0];
 
+    bool ampActive = false;
+    for (int c = 0; c < nChannels; ++c)
+        ampActive =
+            ampActive || stageParams[c][kAmpAmount] > 1e-6f || mTargets[c][kAmpAmount] > 1e-6f;
+
     // Filter stage, with its on/off crossfade and the residue it removed.
     const float on = S[kFilterOn];
     bool residue = false;
+    bool preDone = false; // the amp's emphasis before the shaper has run
     if (on > 1e-9f) {
-        FilterSection* cuts[2 * kMaxCutSections];
+        FilterSection* cuts[2 * kMaxCutSections + 1];
         int count = 0;
         for (int i = 0; i < mLowSections; ++i) cuts[count++] = &ch0.lowCut.sections[i];
         for (int i = 0; i < mHighSections; ++i) cuts[count++] = &ch0.highCut.sections[i];
+        const bool fade = 1.0f - on > 1e-6f;
+        residue = std::max(mTargets[0][kResidueMix], ST0[kResidueMix]) > 1e-6f;
+        // One channel with nothing between the cuts and the emphasis before
+        // the shaper: the emphasis joins the chain (the same sections in
+        // turn, so the same output), and runs beside the cuts in the
+        // chain's wavefront instead of on its own.
+        if (nChannels == 1 && ampActive && !fade && !residue) {
+            cuts[count++] = &ch0.emphasisPre;
+            preDone = true;
+        }
         FilterSection::ProcessChain(cuts, count, work, nChannels, n);
-        if (1.0f - on > 1e-6f) {
+        if (fade) {
             const float v0 = 1.0f - ST0[kFilterOn];
             const float dv = ((1.0f - on) - v0) / static_cast<float>(n);
             for (int c = 0; c < nChannels; ++c) {
@@ -279,7 +295,6 @@ void VuskFx::ProcessStretch(float** in, float** out, int nChannels, int pos, int
                 }
             }
         }
-        residue = std::max(mTargets[0][kResidueMix], ST0[kResidueMix]) > 1e-6f;
         if (residue)
             for (int c = 0; c < nChannels; ++c)
                 for (int i = 0; i < n; ++i) mResidue[c][i] = dry[c][i] - work[c][i];
@@ -287,14 +302,10 @@ void VuskFx::ProcessStretch(float** in, float** out, int nChannels, int pos, int
     ST0[kFilterOn] = on;
 
     // Amp stage, inside the mid/side matrices.
-    bool ampActive = false;
-    for (int c = 0; c < nChannels; ++c)
-        ampActive =
-            ampActive || stageParams[c][kAmpAmount] > 1e-6f || mTargets[c][kAmpAmount] > 1e-6f;
     if (ampActive) {
         if (nChannels == 2) GlideAndMap(encodeMatrix, work[0], work[1], n, a);
         FilterSection* pre[2] = {&channels[0].emphasisPre, &channels[1].emphasisPre};
-        FilterSection::ProcessPair(work, nChannels, n, pre);
+        if (!preDone) FilterSection::ProcessPair(work, nChannels, n, pre);
         const bool capture = captureEnabled.load() != 0;
         if (capture) WriteCaptureRing(ampInCapture, captureWritePos.load(), work, nChannels, n);
         const AmpCoefs k{a, mCoef10, mCoef100};
