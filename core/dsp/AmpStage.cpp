@@ -363,13 +363,13 @@ ORVAT_ALWAYS_INLINE void ShapeInLanesBody(AmpState* const* states, float* const*
         frontRest(f);
         return f;
     };
-    // From the shaper's output y on: smoothing, soft limit, gain and amount.
-    auto back = [&](int i, const Front& f, F4 y) ORVAT_ALWAYS_INLINE_LAMBDA {
+    // From the shaper's output y on: smoothing, soft limit, gain and amount,
+    // in two parts. The recurrences of the smoothing, up to the smoothed
+    // correlation and power after the sample:
+    auto backChain = [&](const Front& f, F4 y, F4& corr, F4& power) ORVAT_ALWAYS_INLINE_LAMBDA {
         // Settled, the glided values are the same for every sample.
         const F4 dcOutNow = kGlide ? f.dcOut : dcOut;
         const F4 smoothingNow = kGlide ? f.smoothing : smoothing;
-        const F4 outGainNow = kGlide ? f.outGain : outGain;
-        const F4 amountNow = kGlide ? f.amount : amount;
         const F4 u = f.u;
         const F4 yd = y - dcOutNow;
 
@@ -385,15 +385,28 @@ ORVAT_ALWAYS_INLINE void ShapeInLanesBody(AmpState* const* states, float* const*
 
         corrYU += (yd * u - corrYU) * w;
         powerU += (u * u - powerU) * w;
-        const F4 r = (u * corrYU + 0.01f * yd) / (powerU + 0.01f);
+        corr = corrYU;
+        power = powerU;
+    };
+    // Then, with no state, lane by lane: the ratio, its soft limit, gain and
+    // amount (the lanes may hold any samples).
+    auto backOut = [](F4 in, F4 u, F4 yd, F4 corr, F4 power, F4 outGainNow, F4 amountNow,
+                      F4 p) ORVAT_ALWAYS_INLINE_LAMBDA {
+        const F4 r = (u * corr + 0.01f * yd) / (power + 0.01f);
 
         const F4 ar = Abs(r);
         const F4 sgn = Select(r > Splat4(0.0f), Splat4(1.0f), Splat4(-1.0f));
         const F4 L = (sgn * Max(ar - 1.0f, Splat4(0.0f)) + r) / Max(ar, Splat4(1.0f));
 
         // Without dynamics p is exactly 1 and the division changes nothing.
-        const F4 gained = kWithDynamics ? L * outGainNow / f.p : L * outGainNow;
-        const F4 out = f.in + (gained - f.in) * amountNow;
+        const F4 gained = kWithDynamics ? L * outGainNow / p : L * outGainNow;
+        return in + (gained - in) * amountNow;
+    };
+    auto back = [&](int i, const Front& f, F4 y) ORVAT_ALWAYS_INLINE_LAMBDA {
+        F4 corr, power;
+        backChain(f, y, corr, power);
+        const F4 out = backOut(f.in, f.u, y - (kGlide ? f.dcOut : dcOut), corr, power,
+                               kGlide ? f.outGain : outGain, kGlide ? f.amount : amount, f.p);
         x0[i] = out[0];
         if (!oneChannel) x1[i] = out[1];
     };
@@ -502,7 +515,50 @@ ORVAT_ALWAYS_INLINE void ShapeInLanesBody(AmpState* const* states, float* const*
                 else
                     y[i] = Pair(v[0], v[1]);
             }
-            for (int i = 0; i < m; ++i) back(start + i, f[i], y[i]);
+            // The recurrences of the back part, then the rest four lanes at
+            // a time, grouped as the shaper's lanes.
+            F4 corr[kRun], power[kRun];
+            for (int i = 0; i < m; ++i) backChain(f[i], y[i], corr[i], power[i]);
+            for (int i = 0; i < m; i += perGroup) {
+                const bool full = i + perGroup <= m;
+                auto group = [&](auto at) ORVAT_ALWAYS_INLINE_LAMBDA {
+                    if (full) return GatherGroup(oneChannel, at);
+                    F4 v;
+                    for (int j = 0; j < 4; ++j)
+                        v[j] =
+                            at(std::min(oneChannel ? j : j / 2, m - 1 - i))[oneChannel ? 0 : j % 2];
+                    return v;
+                };
+                const F4 in = group([&](int k) ORVAT_ALWAYS_INLINE_LAMBDA { return f[i + k].in; });
+                const F4 u = group([&](int k) ORVAT_ALWAYS_INLINE_LAMBDA { return f[i + k].u; });
+                const F4 yd = group([&](int k) ORVAT_ALWAYS_INLINE_LAMBDA {
+                    return y[i + k] - (kGlide ? f[i + k].dcOut : dcOut);
+                });
+                const F4 c = group([&](int k) ORVAT_ALWAYS_INLINE_LAMBDA { return corr[i + k]; });
+                const F4 pw = group([&](int k) ORVAT_ALWAYS_INLINE_LAMBDA { return power[i + k]; });
+                F4 og = outGain, am = amount, p = Splat4(1.0f);
+                if (oneChannel) {
+                    og = Splat4(outGain[0]);
+                    am = Splat4(amount[0]);
+                }
+                if constexpr (kGlide) {
+                    og = group([&](int k) ORVAT_ALWAYS_INLINE_LAMBDA { return f[i + k].outGain; });
+                    am = group([&](int k) ORVAT_ALWAYS_INLINE_LAMBDA { return f[i + k].amount; });
+                }
+                if constexpr (kWithDynamics)
+                    p = group([&](int k) ORVAT_ALWAYS_INLINE_LAMBDA { return f[i + k].p; });
+                const F4 out = backOut(in, u, yd, c, pw, og, am, p);
+                if (oneChannel) {
+                    for (int j = 0; j < 4 && i + j < m; ++j) x0[start + i + j] = out[j];
+                } else {
+                    x0[start + i] = out[0];
+                    x1[start + i] = out[1];
+                    if (full) {
+                        x0[start + i + 1] = out[2];
+                        x1[start + i + 1] = out[3];
+                    }
+                }
+            }
         }
     }
 
