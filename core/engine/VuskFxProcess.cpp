@@ -346,18 +346,38 @@ void VuskFx::ProcessStretch(float** in, float** out, int nChannels, int pos, int
     if (residue) {
         const float target = mTargets[0][kResidueMix];
         float r = ST0[kResidueMix];
-        for (int i = 0; i < n; ++i) {
+        if (Settled(r, target, a)) {
+            // Settled: one step stands for all, and the samples need not wait on it.
             r += (target - r) * a;
-            for (int c = 0; c < nChannels; ++c) work[c][i] += mResidue[c][i] * r;
+            for (int c = 0; c < nChannels; ++c)
+                for (int i = 0; i < n; ++i) work[c][i] += mResidue[c][i] * r;
+        } else {
+            for (int i = 0; i < n; ++i) {
+                r += (target - r) * a;
+                for (int c = 0; c < nChannels; ++c) work[c][i] += mResidue[c][i] * r;
+            }
         }
         ST0[kResidueMix] = r;
     }
 
     // Wet/dry into the output.
     float w = ST0[kWetMix];
-    for (int i = 0; i < n; ++i) {
+    if (Settled(w, wet, a)) {
+        // Settled: one step stands for all, and the samples need not wait on it.
         w += (wet - w) * a;
-        for (int c = 0; c < nChannels; ++c) dest[c][i] = (1.0f - w) * dry[c][i] + w * work[c][i];
+        const float d = 1.0f - w;
+        for (int c = 0; c < nChannels; ++c) {
+            float* to = dest[c];
+            const float* x = dry[c];
+            const float* y = work[c];
+            for (int i = 0; i < n; ++i) to[i] = d * x[i] + w * y[i];
+        }
+    } else {
+        for (int i = 0; i < n; ++i) {
+            w += (wet - w) * a;
+            for (int c = 0; c < nChannels; ++c)
+                dest[c][i] = (1.0f - w) * dry[c][i] + w * work[c][i];
+        }
     }
     ST0[kWetMix] = w;
 
