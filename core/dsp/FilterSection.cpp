@@ -188,9 +188,12 @@ void RunChainInLanes(FilterSection* const* a, int ia, FilterSection* const* b, i
 
 // kCount sections (2 to 4) of one channel one after another, their
 // coefficients settled, as a wavefront: at step t lane s runs section s on
-// sample t − s, fed by lane s − 1's output of the step before. Each lane
+// sample t − 2s, fed by lane s − 1's output of two steps before. Each lane
 // computes exactly what Run computes for its section; the sections' chains
-// of dependent operations overlap instead of waiting on each other.
+// of dependent operations overlap instead of waiting on each other. (Fed
+// from the step just before, the path from a section's state through its
+// output into the next section's state would close a loop longer than the
+// state's own within every step; two steps apart it spans two.)
 template <int kCount>
 ORVAT_ALWAYS_INLINE void RunWavefrontBody(FilterSection* const* sections, float* x,
                                           int n) noexcept {
@@ -215,23 +218,30 @@ ORVAT_ALWAYS_INLINE void RunWavefrontBody(FilterSection* const* sections, float*
         vb = v;
         return k[3] * st + k[4] * v + k[5] * v0;
     };
-    F4 y = Splat4(0.0f);
+    // The outputs of the step before and of the one before that.
+    F4 y1 = Splat4(0.0f), y2 = Splat4(0.0f);
+    constexpr int kLag = 2 * (kCount - 1); // the last lane's sample trails the first's by this
     // Steps where some lane has no sample: those lanes keep their state.
     auto edgeStep = [&](int t) ORVAT_ALWAYS_INLINE_LAMBDA {
         I4 active;
-        for (int s = 0; s < 4; ++s) active[s] = (t - s >= 0 && t - s < n && s < kCount) ? -1 : 0;
+        for (int s = 0; s < 4; ++s)
+            active[s] = (t - 2 * s >= 0 && t - 2 * s < n && s < kCount) ? -1 : 0;
         const F4 stWas = st, vbWas = vb;
-        y = step(ShiftUpInto(y, t < n ? x[t] : 0.0f));
+        const F4 y = step(ShiftUpInto(y2, t < n ? x[t] : 0.0f));
+        y2 = y1;
+        y1 = y;
         st = Select(active, st, stWas);
         vb = Select(active, vb, vbWas);
-        if (t >= kCount - 1) x[t - (kCount - 1)] = y[kCount - 1];
+        if (t >= kLag) x[t - kLag] = y[kCount - 1];
     };
-    const int end = n + kCount - 1;
+    const int end = n + kLag;
     int t = 0;
-    for (; t < std::min(kCount - 1, end); ++t) edgeStep(t);
+    for (; t < std::min(kLag, end); ++t) edgeStep(t);
     for (; t < n; ++t) {
-        y = step(ShiftUpInto(y, x[t]));
-        x[t - (kCount - 1)] = y[kCount - 1];
+        const F4 y = step(ShiftUpInto(y2, x[t]));
+        y2 = y1;
+        y1 = y;
+        x[t - kLag] = y[kCount - 1];
     }
     for (; t < end; ++t) edgeStep(t);
     for (int s = 0; s < kCount; ++s) {
