@@ -431,6 +431,45 @@ void FilterSection::ProcessMono(const float* in, float* out, int n) noexcept {
     RunSection<1>(*this, io, in, n);
 }
 
+void FilterSection::ProcessMonoAfterDcBlock(float* x, int n, float& dc, float& a, float g,
+                                            float glide, float c) noexcept {
+    float d[6];
+    RampIncrements(*this, n, d);
+    float amount = a, level = dc;
+    if (n < 1 || HasLevel(*this) || AnyRamp(d, 6)) {
+        for (int i = 0; i < n; ++i) {
+            amount += (g - amount) * glide;
+            const float y = x[i] - level * amount;
+            level += y * c;
+            x[i] = y;
+        }
+        a = amount;
+        dc = level;
+        ProcessMono(x, x, n);
+        return;
+    }
+    // The one addition of the zero increments that Run makes (the sign of a
+    // zero), then the section's step as Run takes it.
+    float k[6];
+    for (int j = 0; j < 6; ++j) k[j] = coef[j] + d[j];
+    float st = state[0][0], vb = state[0][1];
+    for (int i = 0; i < n; ++i) {
+        amount += (g - amount) * glide;
+        const float in = x[i] - level * amount;
+        level += in * c;
+        const float v0 = vb;
+        const float v = k[1] * v0 + (in - st);
+        st += k[0] * v;
+        vb = v;
+        x[i] = k[3] * st + k[4] * v + k[5] * v0;
+    }
+    for (int j = 0; j < 6; ++j) coef[j] = k[j];
+    state[0][0] = st;
+    state[0][1] = vb;
+    a = amount;
+    dc = level;
+}
+
 void FilterSection::ProcessStereo(float* left, float* right, int n) noexcept {
     if (n > 0 && !HasLevel(*this)) {
         FilterSection* self[1] = {this};

@@ -27,6 +27,13 @@ struct FilterSection {
     // [audio thread] n samples in place; one channel uses channel 0's state.
     void Process(float** buf, int nChannels, int n) noexcept;
     void ProcessMono(const float* in, float* out, int n) noexcept;
+    // One channel through a DC blocker and then this section, as the
+    // blocker's loop (per sample: a += (g − a)·glide, y = x − dc·a,
+    // dc += y·c) followed by ProcessMono computes; with the coefficients
+    // settled and no level follower in one loop, so that the two recurrences
+    // overlap instead of running one after the other.
+    void ProcessMonoAfterDcBlock(float* x, int n, float& dc, float& a, float g, float glide,
+                                 float c) noexcept;
     void ProcessStereo(float* left, float* right, int n) noexcept;
     // Channel 0 through pair[0], channel 1 through pair[1], each with its own
     // coefficients and with channel 0's state of its own section.

@@ -320,11 +320,17 @@ void VuskFx::ProcessStretch(float** in, float** out, int nChannels, int pos, int
             WriteCaptureRing(ampOutCapture, captureWritePos.load(), work, nChannels, n);
             captureWritePos = captureWritePos.load() + n;
         }
-        AmpState* states[2] = {&channels[0].amp, &channels[1].amp};
-        BlockAmpDc(states, work, nChannels, n, std::min(1.0f, 5.0f * ST0[kAmpAmount]), k,
-                   dcBlockAmount);
-        FilterSection* post[2] = {&channels[0].emphasisPost, &channels[1].emphasisPost};
-        FilterSection::ProcessPair(work, nChannels, n, post);
+        const float dcTarget = std::min(1.0f, 5.0f * ST0[kAmpAmount]);
+        if (nChannels == 1) {
+            // The DC blocker and the emphasis after the shaper in one loop.
+            channels[0].emphasisPost.ProcessMonoAfterDcBlock(
+                work[0], n, channels[0].amp.dcBlock, dcBlockAmount, dcTarget, k.glide, k.c10);
+        } else {
+            AmpState* states[2] = {&channels[0].amp, &channels[1].amp};
+            BlockAmpDc(states, work, nChannels, n, dcTarget, k, dcBlockAmount);
+            FilterSection* post[2] = {&channels[0].emphasisPost, &channels[1].emphasisPost};
+            FilterSection::ProcessPair(work, nChannels, n, post);
+        }
         if (nChannels == 2) GlideAndMap(decodeMatrix, work[0], work[1], n, a);
     }
 

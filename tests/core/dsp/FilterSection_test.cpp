@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -268,6 +269,56 @@ TEST(FilterSectionProcessing, ChainsMatchTheirSectionsInTurn) {
                     for (int s = 0; s < count; ++s)
                         for (int j = 0; j < 6; ++j) ASSERT_EQ(chain[s].coef[j], single[s].coef[j]);
                 }
+}
+
+// The DC blocker and a section in one loop against the blocker's loop and
+// ProcessMono one after the other, bit for bit: a settled section, one whose
+// coefficients still ramp and one with a level follower, over several calls.
+TEST(FilterSectionProcessing, DcBlockThenSectionMatchesTheTwoInTurn) {
+    struct Case {
+        const char* name;
+        std::function<void(FilterSection&)> design;
+    };
+    const Case cases[] = {
+        {"settled peak", [](FilterSection& s) { s.DesignPeak(0.02f, 2.0f, 1.5f, 1.0f, 0, true); }},
+        {"ramping roll-off",
+         [](FilterSection& s) {
+             s.DesignRolloff(0.01f, 0.9f, 2, 1, true);
+             s.DesignRolloff(0.05f, 0.7f, 2, 1, false);
+         }},
+        {"level follower",
+         [](FilterSection& s) { s.DesignPeak(0.03f, 3.0f, 2.0f, 1.0f, 0.5f, true); }},
+    };
+    for (const Case& c : cases) {
+        FilterSection fused = FreshSection(), apart = FreshSection();
+        c.design(fused);
+        c.design(apart);
+        float dcF = 0.1f, aF = 0.2f, dcA = dcF, aA = aF;
+        uint32_t seed = 5;
+        for (int call = 0; call < 6; ++call) {
+            const int n = call == 3 ? 17 : 64;
+            std::vector<float> x(static_cast<size_t>(n));
+            for (float& v : x) {
+                seed = seed * 1664525u + 1013904223u;
+                v = static_cast<float>(seed) * 2.3283e-10f - 0.5f;
+            }
+            std::vector<float> y = x;
+            const float g = 0.8f, glide = 0.05f, k = 0.0013f;
+            fused.ProcessMonoAfterDcBlock(x.data(), n, dcF, aF, g, glide, k);
+            for (int i = 0; i < n; ++i) {
+                aA += (g - aA) * glide;
+                const float v = y[static_cast<size_t>(i)] - dcA * aA;
+                dcA += v * k;
+                y[static_cast<size_t>(i)] = v;
+            }
+            apart.ProcessMono(y.data(), y.data(), n);
+            ASSERT_EQ(std::memcmp(x.data(), y.data(), sizeof(float) * x.size()), 0)
+                << c.name << ", call " << call;
+            ASSERT_EQ(std::memcmp(&fused, &apart, sizeof fused), 0) << c.name << ", call " << call;
+            ASSERT_EQ(std::memcmp(&dcF, &dcA, sizeof dcF), 0) << c.name;
+            ASSERT_EQ(std::memcmp(&aF, &aA, sizeof aF), 0) << c.name;
+        }
+    }
 }
 
 TEST(FilterSectionProcessing, CoefficientsGlideAndArriveWithinLongCalls) {
