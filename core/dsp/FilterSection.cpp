@@ -8,6 +8,10 @@
 #include <cmath>
 #include <type_traits>
 
+#if defined(ORVAT_LANES_SSE)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr float kPi = 3.14159265f;
@@ -685,11 +689,27 @@ F4 SinSquareLanes(F4 x) noexcept {
 F4 PoleRadiusLanes(F4 x) noexcept {
     return 1.0f / ((((0.1666f * x * x + 0.5f) * x + 1.0f) * x) + 1.0f);
 }
+// Square roots lane by lane, correctly rounded as std::sqrt's. The designs
+// take roots of both pole cases and keep one, so some lanes are negative:
+// the vector instruction gives them NaN quietly, where std::sqrt would call
+// the library to set errno for each.
 F4 SqrtLanes(F4 x) noexcept {
-    return F4{std::sqrt(x[0]), std::sqrt(x[1]), std::sqrt(x[2]), std::sqrt(x[3])};
+#if defined(ORVAT_LANES_SSE) && (defined(__GNUC__) || defined(__clang__))
+    return reinterpret_cast<F4>(_mm_sqrt_ps(reinterpret_cast<__m128>(x)));
+#else
+    F4 r;
+    for (int j = 0; j < 4; ++j) r[j] = x[j] < 0.0f ? 0.0f : std::sqrt(x[j]);
+    return r;
+#endif
 }
 D2 SqrtLanes(D2 x) noexcept {
-    return D2{std::sqrt(x[0]), std::sqrt(x[1])};
+#if defined(ORVAT_LANES_SSE) && (defined(__GNUC__) || defined(__clang__))
+    return reinterpret_cast<D2>(_mm_sqrt_pd(reinterpret_cast<__m128d>(x)));
+#else
+    D2 r;
+    for (int j = 0; j < 2; ++j) r[j] = x[j] < 0.0 ? 0.0 : std::sqrt(x[j]);
+    return r;
+#endif
 }
 
 } // namespace
