@@ -348,42 +348,58 @@ void VuskFx::ProcessStretch(float** in, float** out, int nChannels, int pos, int
         FilterSection::ProcessChain(speaker, 3, work, nChannels, n);
     }
 
+    // The residue and wet levels' glides. A settled one takes one step for
+    // all samples; moving ones run first, side by side in one loop (their
+    // chains of steps overlap), and the mixes read them per sample.
+    const float residueTarget = mTargets[0][kResidueMix];
+    float r = ST0[kResidueMix];
+    float w = ST0[kWetMix];
+    const bool residueMoves = residue && !Settled(r, residueTarget, a);
+    const bool wetMoves = !Settled(w, wet, a);
+    float rs[kStretch], ws[kStretch];
+    if (residueMoves && wetMoves) {
+        for (int i = 0; i < n; ++i) {
+            r += (residueTarget - r) * a;
+            rs[i] = r;
+            w += (wet - w) * a;
+            ws[i] = w;
+        }
+    } else if (residueMoves) {
+        for (int i = 0; i < n; ++i) {
+            r += (residueTarget - r) * a;
+            rs[i] = r;
+        }
+    } else if (wetMoves) {
+        for (int i = 0; i < n; ++i) {
+            w += (wet - w) * a;
+            ws[i] = w;
+        }
+    }
+
     // The filtered-out part returns after amp and speaker, unprocessed.
     if (residue) {
-        const float target = mTargets[0][kResidueMix];
-        float r = ST0[kResidueMix];
-        if (Settled(r, target, a)) {
-            // Settled: one step stands for all, and the samples need not wait on it.
-            r += (target - r) * a;
+        if (residueMoves) {
+            for (int c = 0; c < nChannels; ++c)
+                for (int i = 0; i < n; ++i) work[c][i] += mResidue[c][i] * rs[i];
+        } else {
+            r += (residueTarget - r) * a;
             for (int c = 0; c < nChannels; ++c)
                 for (int i = 0; i < n; ++i) work[c][i] += mResidue[c][i] * r;
-        } else {
-            for (int i = 0; i < n; ++i) {
-                r += (target - r) * a;
-                for (int c = 0; c < nChannels; ++c) work[c][i] += mResidue[c][i] * r;
-            }
         }
         ST0[kResidueMix] = r;
     }
 
     // Wet/dry into the output.
-    float w = ST0[kWetMix];
-    if (Settled(w, wet, a)) {
-        // Settled: one step stands for all, and the samples need not wait on it.
-        w += (wet - w) * a;
-        const float d = 1.0f - w;
-        for (int c = 0; c < nChannels; ++c) {
-            float* to = dest[c];
-            const float* x = dry[c];
-            const float* y = work[c];
+    if (!wetMoves) w += (wet - w) * a;
+    const float d = 1.0f - w;
+    for (int c = 0; c < nChannels; ++c) {
+        float* to = dest[c];
+        const float* x = dry[c];
+        const float* y = work[c];
+        if (wetMoves)
+            for (int i = 0; i < n; ++i) to[i] = (1.0f - ws[i]) * x[i] + ws[i] * y[i];
+        else
             for (int i = 0; i < n; ++i) to[i] = d * x[i] + w * y[i];
-        }
-    } else {
-        for (int i = 0; i < n; ++i) {
-            w += (wet - w) * a;
-            for (int c = 0; c < nChannels; ++c)
-                dest[c][i] = (1.0f - w) * dry[c][i] + w * work[c][i];
-        }
     }
     ST0[kWetMix] = w;
 
