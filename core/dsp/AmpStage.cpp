@@ -359,7 +359,7 @@ ORVAT_ALWAYS_INLINE void ShapeInLanesBody(AmpState* const* states, float* const*
     auto front = [&](int i) ORVAT_ALWAYS_INLINE_LAMBDA {
         Front f;
         envelope(i, f);
-        f.p = kWithDynamics ? PowBothLanes(f.p, dyn) : Splat4(1.0f);
+        f.p = kWithDynamics ? PowFourLanes(f.p, dyn) : Splat4(1.0f);
         frontRest(f);
         return f;
     };
@@ -433,41 +433,33 @@ ORVAT_ALWAYS_INLINE void ShapeInLanesBody(AmpState* const* states, float* const*
         constexpr int kRun = 64;
         Front f[kRun];
         F4 shapeIn[kGlide ? kRun : 1][3]; // hardness, fold², rectify per sample
+        float bases[kWithDynamics && !kGlide ? 2 * kRun + 8 : 1]; // the dynamics' powers
         F4 y[kRun];
         for (int start = 0; start < n; start += kRun) {
             const int m = std::min(kRun, n - start);
             if constexpr (kWithDynamics && !kGlide) {
-                // Settled: the powers of the run four lanes at a time too.
-                for (int i = 0; i < m; ++i) envelope(start + i, f[i]);
-                for (int i = 0; i < m; i += perGroup) {
-                    F4 base;
-                    if (i + perGroup <= m)
-                        base = GatherGroup(oneChannel, [&](int k) ORVAT_ALWAYS_INLINE_LAMBDA {
-                            return f[i + k].p;
-                        });
-                    else
-                        for (int j = 0; j < 4; ++j) {
-                            const int at = std::min(i + (oneChannel ? j : j / 2), m - 1);
-                            base[j] = f[at].p[oneChannel ? 0 : j % 2];
-                        }
-                    F4 p;
-                    if constexpr (kWide) {
-                        p = PowFourLanes(base, dyn);
-                    } else {
-                        const F4 lo = PowBothLanes(base, dyn);
-                        const F4 hi = PowBothLanes(F4{base[2], base[3], base[2], base[3]}, dyn);
-                        p = F4{lo[0], lo[1], hi[0], hi[1]};
-                    }
-                    if (i + perGroup <= m)
-                        ScatterGroup(oneChannel, p, [&](int k, F4 v) ORVAT_ALWAYS_INLINE_LAMBDA {
-                            f[i + k].p = v;
-                        });
-                    else if (oneChannel)
-                        for (int j = 0; j < 4 && i + j < m; ++j) f[i + j].p = Splat4(p[j]);
-                    else
-                        f[i].p = Pair(p[0], p[1]);
+                // Settled: the powers of the run eight at a time, from the
+                // bases laid out sample by sample (channel by channel within
+                // one); a short last group repeats the last base.
+                const int perSample = oneChannel ? 1 : 2;
+                const int count = m * perSample;
+                for (int i = 0; i < m; ++i) {
+                    envelope(start + i, f[i]);
+                    std::memcpy(bases + i * perSample, &f[i].p, sizeof(float) * perSample);
                 }
-                for (int i = 0; i < m; ++i) frontRest(f[i]);
+                for (int j = count; j % 8 != 0; ++j) bases[j] = bases[count - 1];
+                F8 exponent;
+                for (int j = 0; j < 8; ++j) exponent[j] = dyn[j % perSample];
+                for (int j = 0; j < count; j += 8) {
+                    F8 b;
+                    std::memcpy(&b, bases + j, sizeof b);
+                    const F8 p = PowEightLanes(b, exponent);
+                    std::memcpy(bases + j, &p, sizeof p);
+                }
+                for (int i = 0; i < m; ++i) {
+                    f[i].p = oneChannel ? Splat4(bases[i]) : Pair(bases[2 * i], bases[2 * i + 1]);
+                    frontRest(f[i]);
+                }
             } else {
                 for (int i = 0; i < m; ++i) {
                     if constexpr (kGlide) {

@@ -1,12 +1,12 @@
 #pragma once
 // Fixed-width lanes for running independent signal paths side by side (the
 // two channels of a stage, the lines of a network): F4 holds 4 floats, I4 4
-// 32-bit ints, D2 2 doubles, D4 4 doubles. With GCC or Clang they are vector-extension
-// types that map onto SSE2 registers on x86-64 (no wider instruction set is
-// assumed); elsewhere they are plain arrays with the same element-wise
-// meaning. Every lane computes exactly what the scalar expression would, so
-// results do not depend on which form is built. Comparisons give masks
-// (all bits set where true) for Select.
+// 32-bit ints, D2 2 doubles, D4 4 doubles, F8 8 floats. With GCC or Clang
+// they are vector-extension types that map onto SSE2 registers on x86-64 (no
+// wider instruction set is assumed); elsewhere they are plain arrays with
+// the same element-wise meaning. Every lane computes exactly what the scalar
+// expression would, so results do not depend on which form is built.
+// Comparisons give masks (all bits set where true) for Select.
 
 #include <cmath>
 #include <cstdint>
@@ -36,6 +36,9 @@ typedef int64_t L2 __attribute__((vector_size(16)));
 // Four doubles: two registers in the SSE2 build, one in the AVX2 build.
 typedef double D4 __attribute__((vector_size(32)));
 typedef int64_t L4 __attribute__((vector_size(32)));
+// Eight floats: the same, two registers or one.
+typedef float F8 __attribute__((vector_size(32)));
+typedef int32_t I8 __attribute__((vector_size(32)));
 
 inline F4 Select(I4 mask, F4 a, F4 b) noexcept {
     return mask ? a : b;
@@ -69,16 +72,7 @@ ORVAT_ALWAYS_INLINE D4 ToDouble4(F4 x) noexcept {
 ORVAT_ALWAYS_INLINE F4 ToFloat4(D4 x) noexcept {
     return __builtin_convertvector(x, F4);
 }
-// r · 2^k where t + 1.5·2^52 = bits holds the integer k in its low bits.
-ORVAT_ALWAYS_INLINE D4 ScaleByPow2(D4 r, D4 t) noexcept {
-    const L4 k = reinterpret_cast<L4>(t) - INT64_C(0x4338000000000000);
-    return r * reinterpret_cast<D4>((k + 1023) << 52);
-}
 #pragma GCC diagnostic pop
-ORVAT_ALWAYS_INLINE D2 ScaleByPow2(D2 r, D2 t) noexcept {
-    const L2 k = reinterpret_cast<L2>(t) - INT64_C(0x4338000000000000);
-    return r * reinterpret_cast<D2>((k + 1023) << 52);
-}
 inline I4 TruncateToInt(F4 a) noexcept {
     return __builtin_convertvector(a, I4);
 }
@@ -87,14 +81,6 @@ inline F4 ToFloat(I4 a) noexcept {
 }
 inline I4 AddAndMask(I4 a, int32_t add, int32_t mask) noexcept {
     return (a + add) & mask;
-}
-// x (positive, normal) as m · 2^e with √½ ≤ m < √2, lane by lane.
-ORVAT_ALWAYS_INLINE void SplitExponent(F4 x, F4& m, F4& e) noexcept {
-    const I4 bits = reinterpret_cast<I4>(x);
-    m = reinterpret_cast<F4>((bits & 0x7fffff) | 0x3f800000);
-    const I4 big = m > 1.41421356f;
-    m = Select(big, m * 0.5f, m);
-    e = ToFloat(((bits >> 23) - 127) - big);
 }
 
 #else
@@ -156,6 +142,10 @@ struct L4 {
 using F4 = Lanes<float, 4, I4>;
 using D2 = Lanes<double, 2, L2>;
 using D4 = Lanes<double, 4, L4>;
+struct I8 {
+    int32_t v[8];
+};
+using F8 = Lanes<float, 8, I8>;
 
 inline D4 Select(L4 mask, D4 a, D4 b) noexcept {
     for (int i = 0; i < 4; ++i) a.v[i] = mask.v[i] ? a.v[i] : b.v[i];
@@ -174,31 +164,6 @@ inline F4 ToFloat4(D4 x) noexcept {
     F4 r;
     for (int i = 0; i < 4; ++i) r.v[i] = static_cast<float>(x.v[i]);
     return r;
-}
-template <typename D> inline D ScaleByPow2(D r, D t) noexcept {
-    for (size_t i = 0; i < sizeof(r.v) / sizeof(r.v[0]); ++i) {
-        int64_t k;
-        std::memcpy(&k, &t.v[i], sizeof k);
-        const int64_t bits = (k - INT64_C(0x4338000000000000) + 1023) * (INT64_C(1) << 52);
-        double scale;
-        std::memcpy(&scale, &bits, sizeof scale);
-        r.v[i] *= scale;
-    }
-    return r;
-}
-inline void SplitExponent(F4 x, F4& m, F4& e) noexcept {
-    for (int i = 0; i < 4; ++i) {
-        uint32_t bits;
-        std::memcpy(&bits, &x.v[i], sizeof bits);
-        const uint32_t mb = (bits & 0x7fffffu) | 0x3f800000u;
-        std::memcpy(&m.v[i], &mb, sizeof mb);
-        int32_t ei = static_cast<int32_t>(bits >> 23) - 127;
-        if (m.v[i] > 1.41421356f) {
-            m.v[i] *= 0.5f;
-            ++ei;
-        }
-        e.v[i] = static_cast<float>(ei);
-    }
 }
 
 inline F4 Select(I4 mask, F4 a, F4 b) noexcept {

@@ -267,40 +267,48 @@ TEST(AmpEmphasis, SkippedDesignsAreTheDesignsMadeAnew) {
 
 #include "core/dsp/LanePow.h"
 
-// The four-double lanes are inlined here; their calling convention never matters.
+// The eight-float lanes are inlined here; their calling convention never matters.
 #if defined(__GNUC__) || defined(__clang__)
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 
 namespace {
 
-// The lanes' power against std::pow over the range the dynamics use (bases
-// from 1e-9 up, exponents from −1 to 0) and beyond: never more than one ulp
-// apart, and equal nearly always.
-TEST(LanePow, WithinOneUlpOfStdPow) {
+// The lanes' power against the exact power rounded to float, over the range
+// the dynamics use (bases from 1e-9 up, exponents from -1 to 0) and beyond
+// it (bases to 2^38, exponents to 1): never more than two ulps apart and
+// mostly equal, the same on four lanes, on eight and in the scalar form.
+TEST(LanePow, WithinTwoUlpsOfTheExactPower) {
     long total = 0, equal = 0;
     uint32_t seed = 7;
     auto next = [&seed] {
         seed = seed * 1664525u + 1013904223u;
         return static_cast<float>(seed) * 2.3283064e-10f;
     };
-    for (int i = 0; i < 200000; ++i) {
-        const float base = std::exp2(next() * 70.0f - 32.0f); // 2^-32 to 2^38
-        const float y = -1.5f * next() + (i % 7 == 0 ? 1.0f : 0.0f);
-        const F4 b = Splat4(base), e = Splat4(y);
-        const float two = PowBothLanes(b, e)[1], four = PowFourLanes(b, e)[3];
-        const float ref = std::pow(base, y);
-        int32_t ia, ib;
-        std::memcpy(&ia, &two, 4);
-        std::memcpy(&ib, &ref, 4);
-        ASSERT_LE(std::abs(ia - ib), 1) << base << " ^ " << y;
-        ASSERT_EQ(two, four);
-        ++total;
-        equal += ia == ib;
+    for (int i = 0; i < 100000; ++i) {
+        F8 b, e;
+        for (int j = 0; j < 8; ++j) {
+            b[j] = std::exp2(next() * 70.0f - 32.0f); // 2^-32 to 2^38
+            e[j] = -next() + (j == 7 ? 1.0f : 0.0f);
+        }
+        const F8 eight = PowEightLanes(b, e);
+        const F4 four = PowFourLanes(F4{b[4], b[5], b[6], b[7]}, F4{e[4], e[5], e[6], e[7]});
+        for (int j = 0; j < 8; ++j) {
+            const float ref = static_cast<float>(std::pow(static_cast<double>(b[j]), e[j]));
+            int32_t ia, ib;
+            std::memcpy(&ia, &eight[j], 4);
+            std::memcpy(&ib, &ref, 4);
+            ASSERT_LE(std::abs(ia - ib), 2) << b[j] << " ^ " << e[j];
+            ASSERT_EQ(eight[j], PowInFloat<ScalarPowLanes>(b[j], e[j]));
+            if (j >= 4) {
+                ASSERT_EQ(eight[j], four[j - 4]);
+            }
+            ++total;
+            equal += ia == ib;
+        }
     }
-    EXPECT_GT(equal, total * 99 / 100);
-    const F4 one = PowBothLanes(Splat4(3.7f), Splat4(0.0f));
-    EXPECT_EQ(one[0], 1.0f); // exponent 0 gives exactly 1
+    EXPECT_GT(equal, total * 6 / 10);
+    EXPECT_EQ(PowFourLanes(Splat4(3.7f), Splat4(0.0f))[0], 1.0f); // exponent 0 gives exactly 1
 }
 
 } // namespace

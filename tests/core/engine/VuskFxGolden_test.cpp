@@ -41,12 +41,18 @@ using P = VuskFx::EParam;
 const char* FixturePath() {
     return ORVAT_TEST_DATA_DIR "/engine/data/VuskFxGolden.bin";
 }
-// The renders before the dynamics' power moved from std::pow to the lanes'
-// power (within an ulp of it): kept to show that the change stays within the
-// chain's rounding floor.
-const char* FixtureBeforeLanePowPath() {
-    return ORVAT_TEST_DATA_DIR "/engine/data/VuskFxGoldenBeforeLanePow.bin";
-}
+// Renders kept from before changes that could not be exact, to show that
+// each stays within the chain's rounding floor: from before the dynamics'
+// power moved from std::pow to the lanes' power in double (within an ulp of
+// it), and from before that power moved to float (within two ulps).
+struct EarlierRenders {
+    const char* path;
+    const char* change;
+};
+const EarlierRenders kEarlierRenders[] = {
+    {ORVAT_TEST_DATA_DIR "/engine/data/VuskFxGoldenBeforeLanePow.bin", "the lane power"},
+    {ORVAT_TEST_DATA_DIR "/engine/data/VuskFxGoldenBeforeFloatPow.bin", "the power in float"},
+};
 
 struct Setting {
     int param;
@@ -283,30 +289,33 @@ TEST(VuskFxGolden, OutputMatchesTheStoredRenders) {
 // rounding floor (one float ulp at the input moves the output by some
 // -105 dB RMS of full scale): against the renders from before it, the
 // stored samples differ by at most -100 dB RMS and 1e-4 at most.
-TEST(VuskFxGolden, StaysWithinTheRoundingFloorOfTheRendersBeforeTheLanePower) {
+TEST(VuskFxGolden, StaysWithinTheRoundingFloorOfEarlierRenders) {
     std::vector<float> current;
     std::vector<std::string> labels;
     std::vector<size_t> starts;
     RenderAll(current, labels, starts);
-    std::vector<float> before;
-    ASSERT_TRUE(ReadFixture(before, FixtureBeforeLanePowPath())) << FixtureBeforeLanePowPath();
-    ASSERT_EQ(before.size(), current.size());
-    constexpr size_t kPoints = kFrames / kStride; // samples, then as many energies, per channel
-    double sum = 0.0, worst = 0.0;
-    size_t count = 0;
-    for (size_t k = 0; k + 1 < starts.size(); ++k)
-        for (size_t ch = starts[k]; ch < starts[k + 1]; ch += 2 * kPoints)
-            for (size_t i = ch; i < ch + kPoints; ++i) {
-                const double d = static_cast<double>(current[i]) - before[i];
-                sum += d * d;
-                worst = std::max(worst, std::fabs(d));
-                ++count;
-            }
-    const double rmsDb = 10.0 * std::log10(std::max(sum / static_cast<double>(count), 1e-30));
-    std::printf("against the renders before the lane power: %.1f dB RMS, largest %.3g\n", rmsDb,
-                worst);
-    EXPECT_LE(rmsDb, -100.0);
-    EXPECT_LE(worst, 1e-4);
+    for (const EarlierRenders& earlier : kEarlierRenders) {
+        SCOPED_TRACE(earlier.change);
+        std::vector<float> before;
+        ASSERT_TRUE(ReadFixture(before, earlier.path)) << earlier.path;
+        ASSERT_EQ(before.size(), current.size());
+        constexpr size_t kPoints = kFrames / kStride; // samples, then as many energies, per channel
+        double sum = 0.0, worst = 0.0;
+        size_t count = 0;
+        for (size_t k = 0; k + 1 < starts.size(); ++k)
+            for (size_t ch = starts[k]; ch < starts[k + 1]; ch += 2 * kPoints)
+                for (size_t i = ch; i < ch + kPoints; ++i) {
+                    const double d = static_cast<double>(current[i]) - before[i];
+                    sum += d * d;
+                    worst = std::max(worst, std::fabs(d));
+                    ++count;
+                }
+        const double rmsDb = 10.0 * std::log10(std::max(sum / static_cast<double>(count), 1e-30));
+        std::printf("against the renders before %s: %.1f dB RMS, largest %.3g\n", earlier.change,
+                    rmsDb, worst);
+        EXPECT_LE(rmsDb, -100.0);
+        EXPECT_LE(worst, 1e-4);
+    }
 }
 
 } // namespace
