@@ -422,7 +422,10 @@ ORVAT_ALWAYS_INLINE void ShapeInLanesBody(AmpState* const* states, float* const*
             back(i, f, ShapeBothLanes(shape, f.ou, f.h));
         }
     };
-    if (!kWide && (kGlide || !oneChannel)) {
+    // Without four-double registers, values that glide are cheaper sample
+    // by sample, where each sample's shape constants are made on two lanes
+    // only; settled ones, in passes as with them.
+    if (!kWide && kGlide) {
         fused();
     } else {
         // The stateless shaper runs over a run of samples between the
