@@ -1,5 +1,11 @@
 # Shared build settings for every Orvat target.
 
+# Debian's own Python, which has the python3-* packages the build scripts use
+# (the first python3 on PATH need not be it): the font build and the include
+# check run with it.
+set(ORVAT_PYTHON /usr/bin/python3 CACHE FILEPATH
+    "Python with fontTools (Debian python3 and python3-fonttools)")
+
 # Warnings and sanitizers that every target of ours gets.
 function(orvat_target_defaults target)
   if(MSVC)
