@@ -29,7 +29,8 @@ FluxCallValues ComputeFluxCallValues(const float* params, int nFrames, float sam
 uint32_t NextFluxNoise(uint32_t& state) noexcept;
 
 // [audio thread] One stretch: advances every listed generator of the first
-// nChannels channels (generators indexed by parameter) and writes the offsets.
+// nChannels channels (generators indexed by parameter, each parameter listed
+// once) and writes the offsets.
 void RunFluxStep(const FluxCallValues& v, const int32_t* fluxParams, const int32_t* fluxGroups,
                  int count, FluxState* const* generators, int nChannels, uint32_t& noiseState,
                  float* offsetL, float* offsetR) noexcept;
