@@ -182,8 +182,8 @@ float EvalAmpShaper(float x, float h, const float* stage) noexcept {
     return ShapeBothLanes(shape, Splat4(x), Splat4(h))[0];
 }
 
-float ComputeAmpTargets(const AmpTargetInput& in, const AmpState& state, float* T,
-                        float* autoGain) noexcept {
+float ComputeAmpTargets(const AmpTargetInput& in, const AmpState& state, float* T, float* autoGain,
+                        AmpOperatingPointMemo* memo) noexcept {
     const float* S = in.smoothed;
     const float* F = in.flux;
     const float* P = in.params;
@@ -209,7 +209,19 @@ float ComputeAmpTargets(const AmpTargetInput& in, const AmpState& state, float* 
     // The operating point that bias and dynamic bias set; its output is the
     // DC that the audio step subtracts.
     const float x0 = db * state.envSlow * d + b;
-    const float dc = EvalAmpShaper(x0, std::fabs(x0) * 0.01f + 1e-7f, T);
+    // Compared bit for bit: the same bits give the same output.
+    const float key[4] = {x0, T[kHardClip], T[kFold], T[kRectify]};
+    float dc;
+    if (memo && memo->valid && std::memcmp(key, memo->key, sizeof key) == 0) {
+        dc = memo->dc;
+    } else {
+        dc = EvalAmpShaper(x0, std::fabs(x0) * 0.01f + 1e-7f, T);
+        if (memo) {
+            std::memcpy(memo->key, key, sizeof key);
+            memo->dc = dc;
+            memo->valid = true;
+        }
+    }
 
     // Automatic level: 0 leaves it, 1 corrects by at most the first step, 2 divides by the drive.
     const float table[3] = {1.0f, std::min(1.0f, (0.2f * d + 1.0f) * 0.2f / (0.2f * d)), 1.0f / d};

@@ -45,12 +45,21 @@ struct AmpTargetInput {
     int nChannels;
 };
 
+// The shaper's output at a channel's last operating point, with what it was
+// made from: while neither moves, a stretch reuses it.
+struct AmpOperatingPointMemo {
+    float key[4] = {}; // the point, hardness, fold², rectify
+    float dc = 0.0f;
+    bool valid = false;
+};
+
 // Writes the channel's amp targets (drive, output gain, amount, bias to
 // rectify, emphasis centre to width, dynamics) into T, its automatic level
 // factor into *autoGain, and returns the shaper's output at the operating
-// point (the DC that the audio step removes).
-float ComputeAmpTargets(const AmpTargetInput& in, const AmpState& state, float* T,
-                        float* autoGain) noexcept;
+// point (the DC that the audio step removes); `memo`, when given, keeps it
+// from one stretch to the next.
+float ComputeAmpTargets(const AmpTargetInput& in, const AmpState& state, float* T, float* autoGain,
+                        AmpOperatingPointMemo* memo = nullptr) noexcept;
 
 // The inputs and results of a channel's last emphasis design. Equal inputs
 // give equal designs, so a stretch whose inputs have not moved, and whose

@@ -29,6 +29,7 @@ struct VuskFxChannel {
     FilterSection speakerMid;
     CabinetNetwork cabinet;
     AmpEmphasisMemo emphasisMemo;
+    AmpOperatingPointMemo ampPointMemo;
     CabinetTargetMemo cabinetMemo;
 
     VuskFxChannel();

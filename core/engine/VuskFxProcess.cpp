@@ -246,7 +246,8 @@ void VuskFx::ProcessStretch(float** in, float** out, int nChannels, int pos, int
         VuskFxChannel& ch = channels[c];
         const float* F = c == 0 ? fluxOffsetL : fluxOffsetR;
         float ag = 1.0f;
-        mAmpDc[c] = ComputeAmpTargets({S, F, P, sampleRate, c, nChannels}, ch.amp, T, &ag);
+        mAmpDc[c] = ComputeAmpTargets({S, F, P, sampleRate, c, nChannels}, ch.amp, T, &ag,
+                                      &ch.ampPointMemo);
         autoGain[c] = ag;
         DesignAmpEmphasis(ch.emphasisPre, ch.emphasisPost, T, S, jump, ch.emphasisMemo);
         T[kResidueMix] = S[kResidueMix] / 100.0f;
