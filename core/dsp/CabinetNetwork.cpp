@@ -378,9 +378,14 @@ bool PairOfSamplesFits(const CabinetNetwork& net, int lines) noexcept {
 // line low-pass runs from the earlier sample to the later, and the sums over
 // the lines stay per sample and in the same order. An odd last sample runs
 // alone.
-template <int kLines>
+// The input unchanged, for the network on its own.
+struct NoPreStage {
+    ORVAT_ALWAYS_INLINE float operator()(float x) const noexcept { return x; }
+};
+
+template <int kLines, typename Pre>
 ORVAT_TARGET_AVX2 void RunNetworkTwoSamplesAvx2(CabinetNetwork& net, const float* in, float* out,
-                                                int n) noexcept {
+                                                int n, Pre& pre) noexcept {
     static_assert(kLines >= 1 && kLines <= 4, "one line per lane");
     const int ringLength = net.RingLength();
     const int mask = ringLength - 1;
@@ -422,7 +427,7 @@ ORVAT_TARGET_AVX2 void RunNetworkTwoSamplesAvx2(CabinetNetwork& net, const float
 
     int i = 0;
     for (; i + 2 <= n; i += 2) {
-        const float x[2] = {in[i], in[i + 1]};
+        const float x[2] = {pre(in[i]), pre(in[i + 1])}; // in this order
         const int wNext = (w + 1) & mask;
         const int ws[2] = {w, wNext};
         const F8 wf = Join(Splat4(static_cast<float>(w)), Splat4(static_cast<float>(wNext)));
@@ -457,7 +462,10 @@ ORVAT_TARGET_AVX2 void RunNetworkTwoSamplesAvx2(CabinetNetwork& net, const float
     }
     for (int l = 0; l < kLines; ++l) net.lineLowpass[static_cast<size_t>(l)] = lowpass[l];
     net.writeIndex = w;
-    if (i < n) RunNetworkInLanesBody<kLines, false>(net, in + i, out + i, n - i);
+    if (i < n) {
+        const float last = pre(in[i]);
+        RunNetworkInLanesBody<kLines, false>(net, &last, out + i, 1);
+    }
 }
 
 // Two networks side by side in eight lanes, lines 0 to 3 of the first in
@@ -586,7 +594,8 @@ template <int kLines>
 void RunSettledNetwork(CabinetNetwork& net, const float* in, float* out, int n) noexcept {
 #ifdef ORVAT_SIMD_AVX2
     if (ActiveSimdPath() == SimdPath::kAvx2 && PairOfSamplesFits(net, kLines)) {
-        RunNetworkTwoSamplesAvx2<kLines>(net, in, out, n);
+        NoPreStage none;
+        RunNetworkTwoSamplesAvx2<kLines>(net, in, out, n, none);
         return;
     }
 #endif
@@ -631,6 +640,32 @@ void CabinetNetwork::Process(const float* in, float* out, int n) noexcept {
         RunNetwork(*this, in, out, n);
         break;
     }
+}
+
+void CabinetNetwork::ProcessAfter(DcBlockedSection& pre, float* x, int n) noexcept {
+#ifdef ORVAT_SIMD_AVX2
+    // Where Process would run the two-sample loop, the step joins it.
+    const int lines = Lines();
+    if (lines >= 1 && lines <= 4 && ActiveSimdPath() == SimdPath::kAvx2 && ParametersSettled() &&
+        PairOfSamplesFits(*this, lines)) {
+        switch (lines) {
+        case 1:
+            RunNetworkTwoSamplesAvx2<1>(*this, x, x, n, pre);
+            return;
+        case 2:
+            RunNetworkTwoSamplesAvx2<2>(*this, x, x, n, pre);
+            return;
+        case 3:
+            RunNetworkTwoSamplesAvx2<3>(*this, x, x, n, pre);
+            return;
+        default:
+            RunNetworkTwoSamplesAvx2<4>(*this, x, x, n, pre);
+            return;
+        }
+    }
+#endif
+    for (int i = 0; i < n; ++i) x[i] = pre(x[i]);
+    Process(x, x, n);
 }
 
 bool CabinetNetwork::ParametersSettled() const noexcept {

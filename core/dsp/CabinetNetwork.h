@@ -5,6 +5,8 @@
 // feed back through −sum/√lines scaled by the reflection amount, and each
 // leaks its share into the output beside the direct path. Delays in samples.
 
+#include "core/dsp/DcBlockedSection.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -47,6 +49,10 @@ struct CabinetNetwork {
     // their shapes allow.
     static void ProcessPair(CabinetNetwork& a, CabinetNetwork& b, float* xa, float* xb,
                             int n) noexcept;
+    // [audio thread] One channel's buffer in place through `pre` sample by
+    // sample and then the network, as running pre over it and then Process
+    // computes; in one loop where the network runs two samples at a time.
+    void ProcessAfter(DcBlockedSection& pre, float* x, int n) noexcept;
     // Every gliding parameter where its next glide step leaves it.
     bool ParametersSettled() const noexcept;
 

@@ -435,43 +435,50 @@ void FilterSection::ProcessMono(const float* in, float* out, int n) noexcept {
     RunSection<1>(*this, io, in, n);
 }
 
-void FilterSection::ProcessMonoAfterDcBlock(float* x, int n, float& dc, float& a, float g,
-                                            float glide, float c) noexcept {
+bool FilterSection::BeginAfterDcBlock(int n, float dc, float a, float g, float glide, float c,
+                                      DcBlockedSection& step) const noexcept {
     float d[6];
     RampIncrements(*this, n, d);
-    float amount = a, level = dc;
-    if (n < 1 || HasLevel(*this) || AnyRamp(d, 6)) {
-        for (int i = 0; i < n; ++i) {
-            amount += (g - amount) * glide;
-            const float y = x[i] - level * amount;
-            level += y * c;
-            x[i] = y;
-        }
-        a = amount;
-        dc = level;
-        ProcessMono(x, x, n);
-        return;
-    }
+    if (n < 1 || HasLevel(*this) || AnyRamp(d, 6)) return false;
     // The one addition of the zero increments that Run makes (the sign of a
     // zero), then the section's step as Run takes it.
-    float k[6];
-    for (int j = 0; j < 6; ++j) k[j] = coef[j] + d[j];
-    float st = state[0][0], vb = state[0][1];
+    for (int j = 0; j < 6; ++j) step.k[j] = coef[j] + d[j];
+    step.st = state[0][0];
+    step.vb = state[0][1];
+    step.amount = a;
+    step.level = dc;
+    step.g = g;
+    step.glide = glide;
+    step.c = c;
+    return true;
+}
+
+void FilterSection::EndAfterDcBlock(const DcBlockedSection& step, float& dc, float& a) noexcept {
+    for (int j = 0; j < 6; ++j) coef[j] = step.k[j];
+    state[0][0] = step.st;
+    state[0][1] = step.vb;
+    a = step.amount;
+    dc = step.level;
+}
+
+void FilterSection::ProcessMonoAfterDcBlock(float* x, int n, float& dc, float& a, float g,
+                                            float glide, float c) noexcept {
+    DcBlockedSection step;
+    if (BeginAfterDcBlock(n, dc, a, g, glide, c, step)) {
+        for (int i = 0; i < n; ++i) x[i] = step(x[i]);
+        EndAfterDcBlock(step, dc, a);
+        return;
+    }
+    float amount = a, level = dc;
     for (int i = 0; i < n; ++i) {
         amount += (g - amount) * glide;
-        const float in = x[i] - level * amount;
-        level += in * c;
-        const float v0 = vb;
-        const float v = k[1] * v0 + (in - st);
-        st += k[0] * v;
-        vb = v;
-        x[i] = k[3] * st + k[4] * v + k[5] * v0;
+        const float y = x[i] - level * amount;
+        level += y * c;
+        x[i] = y;
     }
-    for (int j = 0; j < 6; ++j) coef[j] = k[j];
-    state[0][0] = st;
-    state[0][1] = vb;
     a = amount;
     dc = level;
+    ProcessMono(x, x, n);
 }
 
 void FilterSection::ProcessStereo(float* left, float* right, int n) noexcept {

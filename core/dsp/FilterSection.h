@@ -8,6 +8,8 @@
 // which the section keeps beside its coefficients. Frequencies are normalised
 // (cycles per sample, 0.5 = Nyquist); gains given to the designers are linear.
 
+#include "core/dsp/DcBlockedSection.h"
+
 struct FilterSection {
     float coef[6];      // current k0..k5, used by the processing
     float target[6];    // targets t0..t5, written by the designers
@@ -34,6 +36,14 @@ struct FilterSection {
     // overlap instead of running one after the other.
     void ProcessMonoAfterDcBlock(float* x, int n, float& dc, float& a, float g, float glide,
                                  float c) noexcept;
+    // The same blocker and section as a step that another stage's loop
+    // takes its input through, for a call of n samples: false, with nothing
+    // changed, where the coefficients move or the level follower is on (then
+    // ProcessMonoAfterDcBlock is the way). After the n steps EndAfterDcBlock
+    // stores the state back, as ProcessMonoAfterDcBlock would have left it.
+    bool BeginAfterDcBlock(int n, float dc, float a, float g, float glide, float c,
+                           DcBlockedSection& step) const noexcept;
+    void EndAfterDcBlock(const DcBlockedSection& step, float& dc, float& a) noexcept;
     void ProcessStereo(float* left, float* right, int n) noexcept;
     // Channel 0 through pair[0], channel 1 through pair[1], each with its own
     // coefficients and with channel 0's state of its own section.

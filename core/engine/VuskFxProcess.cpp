@@ -302,7 +302,14 @@ void VuskFx::ProcessStretch(float** in, float** out, int nChannels, int pos, int
     }
     ST0[kFilterOn] = on;
 
+    const float speakerTarget = mTargets[0][kSpeakerAmount];
+    ST0[kSpeakerAmount] += (speakerTarget - ST0[kSpeakerAmount]) * b;
+    const bool speakerActive = speakerTarget > 1e-8f || ST0[kSpeakerAmount] > 1e-8f;
+
     // Amp stage, inside the mid/side matrices.
+    DcBlockedSection
+        monoAfterAmp; // one channel: the amp's last part, run inside the cabinet's loop
+    bool monoAfterAmpPending = false;
     if (ampActive) {
         if (nChannels == 2) GlideAndMap(encodeMatrix, work[0], work[1], n, a);
         FilterSection* pre[2] = {&channels[0].emphasisPre, &channels[1].emphasisPre};
@@ -323,9 +330,15 @@ void VuskFx::ProcessStretch(float** in, float** out, int nChannels, int pos, int
         }
         const float dcTarget = std::min(1.0f, 5.0f * ST0[kAmpAmount]);
         if (nChannels == 1) {
-            // The DC blocker and the emphasis after the shaper in one loop.
-            channels[0].emphasisPost.ProcessMonoAfterDcBlock(
-                work[0], n, channels[0].amp.dcBlock, dcBlockAmount, dcTarget, k.glide, k.c10);
+            // The DC blocker and the emphasis after the shaper in one loop;
+            // with the speaker on, inside the cabinet's.
+            FilterSection& post = channels[0].emphasisPost;
+            monoAfterAmpPending =
+                speakerActive && post.BeginAfterDcBlock(n, channels[0].amp.dcBlock, dcBlockAmount,
+                                                        dcTarget, k.glide, k.c10, monoAfterAmp);
+            if (!monoAfterAmpPending)
+                post.ProcessMonoAfterDcBlock(work[0], n, channels[0].amp.dcBlock, dcBlockAmount,
+                                             dcTarget, k.glide, k.c10);
         } else {
             AmpState* states[2] = {&channels[0].amp, &channels[1].amp};
             BlockAmpDc(states, work, nChannels, n, dcTarget, k, dcBlockAmount);
@@ -336,15 +349,18 @@ void VuskFx::ProcessStretch(float** in, float** out, int nChannels, int pos, int
     }
 
     // Speaker stage.
-    const float speakerTarget = mTargets[0][kSpeakerAmount];
-    ST0[kSpeakerAmount] += (speakerTarget - ST0[kSpeakerAmount]) * b;
-    if (speakerTarget > 1e-8f || ST0[kSpeakerAmount] > 1e-8f) {
+    if (speakerActive) {
         for (int c = 0; c < nChannels; ++c) channels[c].cabinet.rate = a;
-        if (nChannels == 2)
+        if (nChannels == 2) {
             CabinetNetwork::ProcessPair(channels[0].cabinet, channels[1].cabinet, work[0], work[1],
                                         n);
-        else
+        } else if (monoAfterAmpPending) {
+            channels[0].cabinet.ProcessAfter(monoAfterAmp, work[0], n);
+            channels[0].emphasisPost.EndAfterDcBlock(monoAfterAmp, channels[0].amp.dcBlock,
+                                                     dcBlockAmount);
+        } else {
             channels[0].cabinet.Process(work[0], work[0], n);
+        }
         FilterSection* speaker[3] = {&ch0.speakerLow, &ch0.speakerMid, &ch0.speakerHigh};
         FilterSection::ProcessChain(speaker, 3, work, nChannels, n);
     }
