@@ -475,57 +475,90 @@ ORVAT_ALWAYS_INLINE void ShapeInLanesBody(AmpState* const* states, float* const*
                     f[i].p = oneChannel ? Splat4(bases[i]) : Pair(bases[2 * i], bases[2 * i + 1]);
                     frontRest(f[i]);
                 }
+            }
+            auto shapeGroups = [&](int from, int to) ORVAT_ALWAYS_INLINE_LAMBDA {
+                for (int i = from; i < to; i += perGroup) {
+                    // A short last group repeats its last sample in the spare lanes.
+                    F4 ou, h, in[3] = {};
+                    const bool full = i + perGroup <= m;
+                    if (full) {
+                        ou = GatherGroup(oneChannel, [&](int k) ORVAT_ALWAYS_INLINE_LAMBDA {
+                            return f[i + k].ou;
+                        });
+                        h = GatherGroup(oneChannel, [&](int k) ORVAT_ALWAYS_INLINE_LAMBDA {
+                            return f[i + k].h;
+                        });
+                        if constexpr (kGlide)
+                            for (int q = 0; q < 3; ++q)
+                                in[q] =
+                                    GatherGroup(oneChannel, [&](int k) ORVAT_ALWAYS_INLINE_LAMBDA {
+                                        return shapeIn[i + k][q];
+                                    });
+                    } else
+                        for (int j = 0; j < 4; ++j) {
+                            const int at = std::min(i + (oneChannel ? j : j / 2), m - 1);
+                            const int lane = oneChannel ? 0 : j % 2;
+                            ou[j] = f[at].ou[lane];
+                            h[j] = f[at].h[lane];
+                            if constexpr (kGlide)
+                                for (int q = 0; q < 3; ++q) in[q][j] = shapeIn[at][q][lane];
+                        }
+                    F4 v;
+                    if constexpr (kGlide)
+                        v = ShapeFourLanes<true>(shape, MakeShapeLanes4(in[0], in[1], in[2]), ou,
+                                                 h);
+                    else
+                        v = ShapeFourLanes<kWide>(shape, shape4, ou, h);
+                    if (full)
+                        ScatterGroup(oneChannel, v,
+                                     [&](int k, F4 w) ORVAT_ALWAYS_INLINE_LAMBDA { y[i + k] = w; });
+                    else if (oneChannel)
+                        for (int j = 0; j < 4 && i + j < m; ++j) y[i + j] = Splat4(v[j]);
+                    else
+                        y[i] = Pair(v[0], v[1]);
+                }
+            };
+            F4 corr[kRun], power[kRun];
+            if constexpr (!kWithDynamics && !kGlide) {
+                // Settled without dynamics: the run in parts, each part's
+                // front recurrences in one loop with the back recurrences of
+                // the part before, so that the two chains overlap. (While
+                // values glide, the glides make the loop too long for the
+                // two to gain; settled dynamics has its fronts done above,
+                // for the powers in bulk.)
+                constexpr int kPart = 16; // a whole number of the shaper's groups
+                int frontEnd = std::min(kPart, m);
+                for (int i = 0; i < frontEnd; ++i) f[i] = front(start + i);
+                shapeGroups(0, frontEnd);
+                int backAt = 0;
+                while (frontEnd < m) {
+                    const int next = std::min(frontEnd + kPart, m);
+                    int i = frontEnd;
+                    for (; i < next; ++i, ++backAt) {
+                        f[i] = front(start + i);
+                        backChain(f[backAt], y[backAt], corr[backAt], power[backAt]);
+                    }
+                    for (; backAt < frontEnd; ++backAt)
+                        backChain(f[backAt], y[backAt], corr[backAt], power[backAt]);
+                    shapeGroups(frontEnd, next);
+                    frontEnd = next;
+                }
+                for (; backAt < m; ++backAt)
+                    backChain(f[backAt], y[backAt], corr[backAt], power[backAt]);
             } else {
-                for (int i = 0; i < m; ++i) {
-                    if constexpr (kGlide) {
+                if constexpr (kGlide)
+                    for (int i = 0; i < m; ++i) {
                         glide();
                         shapeIn[i][0] = hardness;
                         shapeIn[i][1] = fold2;
                         shapeIn[i][2] = rectify;
+                        f[i] = front(start + i);
                     }
-                    f[i] = front(start + i);
-                }
+                shapeGroups(0, m);
+                for (int i = 0; i < m; ++i) backChain(f[i], y[i], corr[i], power[i]);
             }
-            for (int i = 0; i < m; i += perGroup) {
-                // A short last group repeats its last sample in the spare lanes.
-                F4 ou, h, in[3] = {};
-                const bool full = i + perGroup <= m;
-                if (full) {
-                    ou = GatherGroup(oneChannel,
-                                     [&](int k) ORVAT_ALWAYS_INLINE_LAMBDA { return f[i + k].ou; });
-                    h = GatherGroup(oneChannel,
-                                    [&](int k) ORVAT_ALWAYS_INLINE_LAMBDA { return f[i + k].h; });
-                    if constexpr (kGlide)
-                        for (int q = 0; q < 3; ++q)
-                            in[q] = GatherGroup(oneChannel, [&](int k) ORVAT_ALWAYS_INLINE_LAMBDA {
-                                return shapeIn[i + k][q];
-                            });
-                } else
-                    for (int j = 0; j < 4; ++j) {
-                        const int at = std::min(i + (oneChannel ? j : j / 2), m - 1);
-                        const int lane = oneChannel ? 0 : j % 2;
-                        ou[j] = f[at].ou[lane];
-                        h[j] = f[at].h[lane];
-                        if constexpr (kGlide)
-                            for (int q = 0; q < 3; ++q) in[q][j] = shapeIn[at][q][lane];
-                    }
-                F4 v;
-                if constexpr (kGlide)
-                    v = ShapeFourLanes<true>(shape, MakeShapeLanes4(in[0], in[1], in[2]), ou, h);
-                else
-                    v = ShapeFourLanes<kWide>(shape, shape4, ou, h);
-                if (full)
-                    ScatterGroup(oneChannel, v,
-                                 [&](int k, F4 w) ORVAT_ALWAYS_INLINE_LAMBDA { y[i + k] = w; });
-                else if (oneChannel)
-                    for (int j = 0; j < 4 && i + j < m; ++j) y[i + j] = Splat4(v[j]);
-                else
-                    y[i] = Pair(v[0], v[1]);
-            }
-            // The recurrences of the back part, then the rest four lanes at
-            // a time, grouped as the shaper's lanes.
-            F4 corr[kRun], power[kRun];
-            for (int i = 0; i < m; ++i) backChain(f[i], y[i], corr[i], power[i]);
+            // The rest of the back part four lanes at a time, grouped as the
+            // shaper's lanes.
             for (int i = 0; i < m; i += perGroup) {
                 const bool full = i + perGroup <= m;
                 auto group = [&](auto at) ORVAT_ALWAYS_INLINE_LAMBDA {
