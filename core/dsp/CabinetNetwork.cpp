@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 void CabinetNetwork::Init(int lines, float maxDelay) {
     lines = std::clamp(lines, 1, kMaxLines);
@@ -371,18 +372,19 @@ bool PairOfSamplesFits(const CabinetNetwork& net, int lines) noexcept {
     return true;
 }
 
+// The input unchanged, for the network on its own.
+struct NoPreStage {
+    ORVAT_ALWAYS_INLINE float operator()(float x) const noexcept { return x; }
+};
+
 // One settled network, two neighbouring samples side by side: the earlier
 // in lanes 0 to 3, the later in lanes 4 to 7 (PairOfSamplesFits holds, so
 // the later sample's reads never see the earlier one's writes). Each lane
 // computes what RunNetworkInLanesBody computes for its line and sample; the
 // line low-pass runs from the earlier sample to the later, and the sums over
 // the lines stay per sample and in the same order. An odd last sample runs
-// alone.
-// The input unchanged, for the network on its own.
-struct NoPreStage {
-    ORVAT_ALWAYS_INLINE float operator()(float x) const noexcept { return x; }
-};
-
+// alone. Each input sample goes through `pre` first, in order, just before
+// the network reads it.
 template <int kLines, typename Pre>
 ORVAT_TARGET_AVX2 void RunNetworkTwoSamplesAvx2(CabinetNetwork& net, const float* in, float* out,
                                                 int n, Pre& pre) noexcept {
@@ -588,84 +590,81 @@ ORVAT_TARGET_AVX2 void RunNetworkPairAvx2(CabinetNetwork* const* nets, float* co
 }
 #endif
 
-// A settled network: two samples at a time in the AVX2 build where the
-// delays allow it.
-template <int kLines>
-void RunSettledNetwork(CabinetNetwork& net, const float* in, float* out, int n) noexcept {
+// The network with each input sample through `pre` first: inside the
+// two-sample loop where the network is settled and the build and its delays
+// allow that loop, else over the buffer before the network runs.
+template <typename Pre>
+void RunThrough(CabinetNetwork& net, const float* in, float* out, int n, Pre& pre) noexcept {
+    const int lines = net.Lines();
+    // Every gliding parameter where its next step leaves it: the loop without the glides.
+    const bool settled = lines > 0 && net.ParametersSettled();
 #ifdef ORVAT_SIMD_AVX2
-    if (ActiveSimdPath() == SimdPath::kAvx2 && PairOfSamplesFits(net, kLines)) {
-        NoPreStage none;
-        RunNetworkTwoSamplesAvx2<kLines>(net, in, out, n, none);
-        return;
+    if (settled && lines <= 4 && ActiveSimdPath() == SimdPath::kAvx2 &&
+        PairOfSamplesFits(net, lines)) {
+        switch (lines) {
+        case 1:
+            RunNetworkTwoSamplesAvx2<1>(net, in, out, n, pre);
+            return;
+        case 2:
+            RunNetworkTwoSamplesAvx2<2>(net, in, out, n, pre);
+            return;
+        case 3:
+            RunNetworkTwoSamplesAvx2<3>(net, in, out, n, pre);
+            return;
+        default:
+            RunNetworkTwoSamplesAvx2<4>(net, in, out, n, pre);
+            return;
+        }
     }
 #endif
-    RunNetworkInLanes<kLines, false>(net, in, out, n);
+    if constexpr (!std::is_same_v<Pre, NoPreStage>) {
+        for (int i = 0; i < n; ++i) out[i] = pre(in[i]);
+        in = out;
+    }
+    if (lines == 0) {
+        if (in != out) std::copy(in, in + n, out);
+        return;
+    }
+    switch (lines * 2 + (settled ? 1 : 0)) {
+    case 2:
+        RunNetworkInLanes<1, true>(net, in, out, n);
+        break;
+    case 3:
+        RunNetworkInLanes<1, false>(net, in, out, n);
+        break;
+    case 4:
+        RunNetworkInLanes<2, true>(net, in, out, n);
+        break;
+    case 5:
+        RunNetworkInLanes<2, false>(net, in, out, n);
+        break;
+    case 6:
+        RunNetworkInLanes<3, true>(net, in, out, n);
+        break;
+    case 7:
+        RunNetworkInLanes<3, false>(net, in, out, n);
+        break;
+    case 8:
+        RunNetworkInLanes<4, true>(net, in, out, n);
+        break;
+    case 9:
+        RunNetworkInLanes<4, false>(net, in, out, n);
+        break;
+    default:
+        RunNetwork(net, in, out, n);
+        break;
+    }
 }
 
 } // namespace
 
 void CabinetNetwork::Process(const float* in, float* out, int n) noexcept {
-    if (Lines() == 0) {
-        if (in != out) std::copy(in, in + n, out);
-        return;
-    }
-    // Every gliding parameter where its next step leaves it: the loop without the glides.
-    const bool settled = ParametersSettled();
-    switch (Lines() * 2 + (settled ? 1 : 0)) {
-    case 2:
-        RunNetworkInLanes<1, true>(*this, in, out, n);
-        break;
-    case 3:
-        RunSettledNetwork<1>(*this, in, out, n);
-        break;
-    case 4:
-        RunNetworkInLanes<2, true>(*this, in, out, n);
-        break;
-    case 5:
-        RunSettledNetwork<2>(*this, in, out, n);
-        break;
-    case 6:
-        RunNetworkInLanes<3, true>(*this, in, out, n);
-        break;
-    case 7:
-        RunSettledNetwork<3>(*this, in, out, n);
-        break;
-    case 8:
-        RunNetworkInLanes<4, true>(*this, in, out, n);
-        break;
-    case 9:
-        RunSettledNetwork<4>(*this, in, out, n);
-        break;
-    default:
-        RunNetwork(*this, in, out, n);
-        break;
-    }
+    NoPreStage none;
+    RunThrough(*this, in, out, n, none);
 }
 
 void CabinetNetwork::ProcessAfter(DcBlockedSection& pre, float* x, int n) noexcept {
-#ifdef ORVAT_SIMD_AVX2
-    // Where Process would run the two-sample loop, the step joins it.
-    const int lines = Lines();
-    if (lines >= 1 && lines <= 4 && ActiveSimdPath() == SimdPath::kAvx2 && ParametersSettled() &&
-        PairOfSamplesFits(*this, lines)) {
-        switch (lines) {
-        case 1:
-            RunNetworkTwoSamplesAvx2<1>(*this, x, x, n, pre);
-            return;
-        case 2:
-            RunNetworkTwoSamplesAvx2<2>(*this, x, x, n, pre);
-            return;
-        case 3:
-            RunNetworkTwoSamplesAvx2<3>(*this, x, x, n, pre);
-            return;
-        default:
-            RunNetworkTwoSamplesAvx2<4>(*this, x, x, n, pre);
-            return;
-        }
-    }
-#endif
-    for (int i = 0; i < n; ++i) x[i] = pre(x[i]);
-    Process(x, x, n);
+    RunThrough(*this, x, x, n, pre);
 }
 
 bool CabinetNetwork::ParametersSettled() const noexcept {
