@@ -31,16 +31,6 @@ uint32_t NextFluxNoise(uint32_t& state) noexcept {
     return x;
 }
 
-namespace {
-
-// floor(x) lane by lane, as FloorToInt computes it.
-inline I4 FloorLanes(F4 x) noexcept {
-    const I4 i = TruncateToInt(x);
-    return i + (x < ToFloat(i)); // a true compare is −1
-}
-
-} // namespace
-
 void RunFluxStep(const FluxCallValues& v, const int32_t* fluxParams, const int32_t* fluxGroups,
                  int count, FluxState* const* generators, int nChannels, uint32_t& noiseState,
                  float* offsetL, float* offsetR) noexcept {
@@ -64,9 +54,9 @@ void RunFluxStep(const FluxCallValues& v, const int32_t* fluxParams, const int32
                     old[k] = gen[fluxParams[from + at]].phase;
                 }
                 jf = 0.618f * jf;
-                const F4 spread = (jf - ToFloat(FloorLanes(jf)) - 0.5f) * 0.1f + 1.0f;
+                const F4 spread = (jf - ToFloat(FloorToInt(jf)) - 0.5f) * 0.1f + 1.0f;
                 const F4 phase = old + step4 * spread;
-                const F4 wrapped = phase - ToFloat(FloorLanes(phase * 0.25f)) * 4.0f;
+                const F4 wrapped = phase - ToFloat(FloorToInt(phase * 0.25f)) * 4.0f;
                 const I4 b = TruncateToInt(old), a = TruncateToInt(phase);
                 for (int k = 0; k < 4 && j + k < m; ++k) {
                     gen[fluxParams[from + j + k]].phase = wrapped[k];
