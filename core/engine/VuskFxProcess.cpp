@@ -307,8 +307,8 @@ void VuskFx::ProcessStretch(float** in, float** out, int nChannels, int pos, int
     const bool speakerActive = speakerTarget > 1e-8f || ST0[kSpeakerAmount] > 1e-8f;
 
     // Amp stage, inside the mid/side matrices.
-    DcBlockedSection
-        monoAfterAmp; // one channel: the amp's last part, run inside the cabinet's loop
+    // One channel: the amp's last part, run inside the cabinet's loop.
+    DcBlockedSection monoAfterAmp;
     bool monoAfterAmpPending = false;
     if (ampActive) {
         if (nChannels == 2) GlideAndMap(encodeMatrix, work[0], work[1], n, a);
