@@ -6,9 +6,10 @@
 //   2. an opaque override colour, at its own size;
 //   3. a translucent override colour, at one and a half times its size (where
 //      the icon's shapes overlap, the colour must not add up).
-// The pictures in icon_pictures/ were made with these cells by the librsvg
-// reader that the editor used before its own; IconPictureTest compares today's
-// drawing with them.
+// The pictures in icon_pictures/ are these cells as librsvg drew them, written
+// once by a small program while it still drew the editor's SVG, before our own
+// reader replaced it. They are the reference from before that change, so they
+// are never written again; IconPictureTest compares today's drawing with them.
 
 #include "StyledBoxScene.h"
 #include "TestControls.h"
@@ -51,8 +52,8 @@ inline std::unique_ptr<OffscreenGraphics> DrawIconSheet(const IconSubject& icon,
     // The size is read once from a context of its own, so that the sheet's
     // context loads the document exactly as a caller would.
     OffscreenGraphics probe(1, 1, 1.f);
-    const ISVG measured = probe.Graphics().LoadSVG(icon.name, icon.text.data(),
-                                                   static_cast<int>(icon.text.size()));
+    const ISVG measured =
+        probe.Graphics().LoadSVG(icon.name, icon.text.data(), static_cast<int>(icon.text.size()));
     if (!measured.IsValid()) return nullptr;
     const float w = measured.W(), h = measured.H();
     const int width = static_cast<int>(std::ceil(3.5f * w + 12.f));
