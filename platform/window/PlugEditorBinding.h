@@ -13,7 +13,6 @@
 
 #include "platform/plug/IEditorDelegate.h"
 #include "platform/window/EditorBinding.h"
-#include "platform/window/X11PlugView.h"
 
 #include <functional>
 

@@ -112,8 +112,4 @@ private:
     float mOffscreenX = 0.f, mOffscreenY = 0.f; // last pointer position, window pixels
 };
 
-// A view for the editor that binding serves, with one reference; the caller
-// hands it to the host from IEditController::createView.
-vst3::IPlugView* CreatePlugView(std::unique_ptr<IEditorBinding> binding);
-
 } // namespace platform::window
