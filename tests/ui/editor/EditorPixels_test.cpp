@@ -1,0 +1,86 @@
+// The playing editor's window, byte for byte: two seconds of frames at a
+// fixed clock with the demo phrase playing, each frame drawing only what the
+// editor marked, in the Wave and Spectrum displays at 100 % and 200 %; the
+// mouse rests on the analyser for the second second (legend and mode labels).
+// Every frame's window image is folded into one 64-bit hash per run and
+// compared with the table. The table guards refactors of what a frame redraws;
+// a change meant to alter the pictures regenerates it by running the test with
+// ORVAT_PRINT_PIXEL_HASHES=1 and pasting the printed rows.
+
+#include "EditorFixture.h"
+
+#include "tools/demo/DemoSignal.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+struct EditorRun {
+    const char* name;
+    int mode;
+    float scale;
+    std::uint64_t hash;
+};
+const EditorRun kEditorRuns[] = {
+    {"wave", 0, 1.f, 0x9951ec909a567a70ull},
+    {"wave", 0, 2.f, 0x1534d2917d049441ull},
+    {"spectrum", 1, 1.f, 0x82bab0a29218f1eaull},
+    {"spectrum", 1, 2.f, 0x6dda376b3058fb07ull},
+};
+
+std::uint64_t Fold(std::uint64_t h, const iplug::igraphics::IGraphicsImage& image) {
+    for (int y = 0; y < image.height; ++y) {
+        const std::uint8_t* row = image.data + std::ptrdiff_t(y) * image.stride;
+        for (int i = 0; i < image.width * 4; ++i) h = (h ^ row[i]) * 0x100000001b3ull;
+    }
+    return h;
+}
+
+class EditorPixels : public EditorFixture {
+protected:
+    std::uint64_t RunHash(const EditorRun& r, const std::vector<float>& phrase) {
+        Make();
+        Open(r.scale).SetScopeMode(r.mode);
+        std::vector<float> buf[4] = {std::vector<float>(400), std::vector<float>(400),
+                                     std::vector<float>(400), std::vector<float>(400)};
+        const size_t frames = phrase.size() / 2;
+        size_t at = 0;
+        std::uint64_t h = 0xcbf29ce484222325ull;
+        for (int frame = 0; frame < 120; ++frame) {
+            if (frame == 60) off->MouseMove(170, 90); // over the analyser
+            for (int block = 0; block < 2; ++block) {
+                for (size_t i = 0; i < 400; ++i, ++at) {
+                    buf[0][i] = phrase[2 * (at % frames)];
+                    buf[1][i] = phrase[2 * (at % frames) + 1];
+                }
+                float* in[2] = {buf[0].data(), buf[1].data()};
+                float* out[2] = {buf[2].data(), buf[3].data()};
+                plugin->ProcessBlock(in, out, 400);
+            }
+            off->AdvanceTime(1.0 / 60.0);
+            off->Frame();
+            h = Fold(h, off->Graphics().GetImage());
+        }
+        Close();
+        plugin.reset();
+        return h;
+    }
+};
+
+TEST_F(EditorPixels, TwoPlayingSecondsOfTheWindowAreUnchanged) {
+    const std::vector<float> phrase = MakeDemoSignal(48000);
+    ASSERT_FALSE(phrase.empty());
+    const bool print = std::getenv("ORVAT_PRINT_PIXEL_HASHES") != nullptr;
+    for (const EditorRun& r : kEditorRuns) {
+        const std::uint64_t h = RunHash(r, phrase);
+        if (print)
+            std::printf("    {\"%s\", %d, %.0f.f, 0x%016" PRIx64 "ull},\n", r.name, r.mode,
+                        double(r.scale), h);
+        EXPECT_EQ(h, r.hash) << r.name << " at " << r.scale * 100.f << " %";
+    }
+}
+
+} // namespace
