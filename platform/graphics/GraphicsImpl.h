@@ -81,6 +81,7 @@ struct IGraphics::Impl {
     int nextImage = 1;
     cairo_surface_t* scratchSurface = nullptr; // for measuring paths outside a frame
     cairo_t* scratchCr = nullptr;
+    cairo_surface_t* coverage = nullptr; // StrokeThroughCoverage's scratch
 
     Impl();
     ~Impl();
@@ -146,5 +147,11 @@ cairo_operator_t ToCairoOperator(const IBlend* blend);
 float BlendWeight(const IBlend* blend);
 void SetSourceColor(cairo_t* cr, const IColor& c, float weight);
 unsigned PremultipliedARGB(float r, float g, float b, float a); // straight 0-1 channels
+// Strokes (and clears) the current path in a translucent solid colour over an
+// unclipped image target with the operator OVER, set up with the stroke's
+// width, caps, joins and dash, through an alpha-only scratch surface that it
+// keeps and grows; false, and nothing done, where that would not pay.
+bool StrokeThroughCoverage(cairo_t* cr, cairo_surface_t*& scratch, const IColor& colour,
+                           float weight);
 
 } // namespace iplug::igraphics

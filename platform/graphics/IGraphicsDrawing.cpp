@@ -3,6 +3,7 @@
 // target maps it to pixels (draw scale, and the layer's origin inside a layer).
 
 #include "platform/graphics/GraphicsImpl.h"
+#include "platform/graphics/PixelFade.h"
 
 #include <algorithm>
 #include <cmath>
@@ -187,17 +188,7 @@ bool EraseRectRoundingDown(cairo_t* cr, const IRECT& rect, const IColor& color, 
         const int t = std::max({int(y0), int(std::round(m.yy * c.y + m.y0)), 0});
         const int rr = std::min({int(x1), int(std::round(m.xx * (c.x + c.width) + m.x0)), w});
         const int b = std::min({int(y1), int(std::round(m.yy * (c.y + c.height) + m.y0)), h});
-        for (int y = t; y < b; ++y) {
-            auto* px = reinterpret_cast<std::uint32_t*>(data + std::ptrdiff_t(y) * stride);
-            for (int x = l; x < rr; ++x) {
-                const std::uint32_t v = px[x];
-                if (v == 0) continue;
-                std::uint32_t out = 0;
-                for (int shift = 0; shift < 32; shift += 8)
-                    out |= ((((v >> shift) & 0xffu) * std::uint32_t(keep)) / 255u) << shift;
-                px[x] = out;
-            }
-        }
+        FadePixelsRoundingDown(data, stride, l, t, rr, b, keep);
     }
     cairo_rectangle_list_destroy(clips);
     cairo_surface_mark_dirty(target);
@@ -285,6 +276,7 @@ IGraphics::Impl::~Impl() {
     if (surface) cairo_surface_destroy(surface);
     cairo_destroy(scratchCr);
     cairo_surface_destroy(scratchSurface);
+    if (coverage) cairo_surface_destroy(coverage);
 }
 
 void IGraphics::Impl::CreateSurface(int w, int h) {
@@ -613,10 +605,16 @@ void IGraphics::PathStroke(const IPattern& pattern, float thickness, const IStro
     if (limit) ClipKeepingPath(cr, band);
     const bool fast = options.mAntialias == EAntialias::Fast;
     if (fast) cairo_set_antialias(cr, CAIRO_ANTIALIAS_FAST);
-    if (options.mPreserve)
-        cairo_stroke_preserve(cr);
-    else
-        cairo_stroke(cr);
+    const bool solid = pattern.mType == EPatternType::Solid || pattern.mStops.empty();
+    if (limit || !solid || options.mPreserve ||
+        !StrokeThroughCoverage(cr, mImpl->coverage,
+                               pattern.mStops.empty() ? COLOR_BLACK : pattern.mStops[0].mColor,
+                               BlendWeight(blend))) {
+        if (options.mPreserve)
+            cairo_stroke_preserve(cr);
+        else
+            cairo_stroke(cr);
+    }
     if (fast) cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
     if (limit) cairo_restore(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);

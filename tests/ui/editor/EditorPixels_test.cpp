@@ -9,6 +9,7 @@
 
 #include "EditorFixture.h"
 
+#include "tests/support/ImageHash.h"
 #include "tools/demo/DemoSignal.h"
 
 #include <cinttypes>
@@ -31,14 +32,6 @@ const EditorRun kEditorRuns[] = {
     {"spectrum", 1, 2.f, 0x6dda376b3058fb07ull},
 };
 
-std::uint64_t Fold(std::uint64_t h, const iplug::igraphics::IGraphicsImage& image) {
-    for (int y = 0; y < image.height; ++y) {
-        const std::uint8_t* row = image.data + std::ptrdiff_t(y) * image.stride;
-        for (int i = 0; i < image.width * 4; ++i) h = (h ^ row[i]) * 0x100000001b3ull;
-    }
-    return h;
-}
-
 class EditorPixels : public EditorFixture {
 protected:
     std::uint64_t RunHash(const EditorRun& r, const std::vector<float>& phrase) {
@@ -48,7 +41,7 @@ protected:
                                      std::vector<float>(400), std::vector<float>(400)};
         const size_t frames = phrase.size() / 2;
         size_t at = 0;
-        std::uint64_t h = 0xcbf29ce484222325ull;
+        std::uint64_t h = testsupport::kImageHashStart;
         for (int frame = 0; frame < 120; ++frame) {
             if (frame == 60) off->MouseMove(170, 90); // over the analyser
             for (int block = 0; block < 2; ++block) {
@@ -62,7 +55,7 @@ protected:
             }
             off->AdvanceTime(1.0 / 60.0);
             off->Frame();
-            h = Fold(h, off->Graphics().GetImage());
+            h = testsupport::FoldImage(h, off->Graphics().GetImage());
         }
         Close();
         plugin.reset();

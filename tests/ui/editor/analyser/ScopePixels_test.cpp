@@ -11,6 +11,7 @@
 
 #include "AnalyserFixture.h"
 
+#include "tests/support/ImageHash.h"
 #include "tools/demo/DemoSignal.h"
 
 #include <gtest/gtest.h>
@@ -47,16 +48,6 @@ const PixelRun kRuns[] = {
     {"mix", 0, 3, 2.f, 0x1f382f8d61a84d2eull},
 };
 
-// FNV-1a over the visible bytes of every row (the stride's padding is not
-// part of the picture).
-std::uint64_t Fold(std::uint64_t h, const iplug::igraphics::IGraphicsImage& image) {
-    for (int y = 0; y < image.height; ++y) {
-        const std::uint8_t* row = image.data + std::ptrdiff_t(y) * image.stride;
-        for (int i = 0; i < image.width * 4; ++i) h = (h ^ row[i]) * 0x100000001b3ull;
-    }
-    return h;
-}
-
 // Two seconds at 60 frames a second, 800 samples of the phrase before each.
 // The legend shows for the second half, as while the mouse rests on the
 // screen; one pause of half a second in the middle lets the traces fade out.
@@ -66,7 +57,7 @@ std::uint64_t RunHash(const PixelRun& r, const std::vector<float>& phrase) {
     w.mMode = r.mode;
     w.mSection = r.section;
     w.mActive = r.section >= 0;
-    std::uint64_t h = 0xcbf29ce484222325ull;
+    std::uint64_t h = testsupport::kImageHashStart;
     const int64_t frames = int64_t(phrase.size() / 2);
     for (int frame = 0; frame < 120; ++frame) {
         w.mShowLegend = frame >= 60;
@@ -75,7 +66,7 @@ std::uint64_t RunHash(const PixelRun& r, const std::vector<float>& phrase) {
             scene.Process([&](int c, int64_t t) { return phrase[size_t(2 * (t % frames) + c)]; },
                           800);
         scene.Frame();
-        h = Fold(h, scene.off.Graphics().GetImage());
+        h = testsupport::FoldImage(h, scene.off.Graphics().GetImage());
     }
     return h;
 }
