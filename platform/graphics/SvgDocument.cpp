@@ -3,6 +3,7 @@
 // (kept for the next frame) and the colour is painted through it.
 
 #include "platform/graphics/GraphicsImpl.h"
+#include "platform/graphics/cairo/CairoAccess.h"
 
 #include <librsvg/rsvg.h>
 
@@ -144,11 +145,11 @@ void IGraphics::DrawSVG(const ISVG& svg, const IRECT& rect, const IBlend* blend,
     if (!svg.IsValid() || rect.Empty() || !Finite(rect)) return;
     const IRECT bounds = Limited(rect);
     Impl& d = *mImpl;
-    cairo_t* cr = d.cr;
+    cairo_t* cr = engine::CairoOf(*d.cr);
     ISVG::Document& doc = *svg.mDoc;
     if (!fillColor && !strokeColor) {
         cairo_save(cr);
-        cairo_set_operator(cr, ToCairoOperator(blend));
+        cairo_set_operator(cr, engine::ToCairo(ToOperator(blend)));
         if (BlendWeight(blend) < 1.f) cairo_push_group(cr);
         RsvgRectangle viewport{bounds.L, bounds.T, bounds.W(), bounds.H()};
         rsvg_handle_render_document(doc.handle, cr, &viewport, nullptr);
@@ -184,11 +185,11 @@ void IGraphics::DrawSVG(const ISVG& svg, const IRECT& rect, const IBlend* blend,
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     cairo_identity_matrix(cr);
-    cairo_set_operator(cr, ToCairoOperator(blend));
+    cairo_set_operator(cr, engine::ToCairo(ToOperator(blend)));
     for (const Pass& pass : passes) {
         if (!pass.color) continue;
         cairo_surface_t* mask = doc.GetMask(std::max(iw, 1), std::max(ih, 1), fx, fy, pass.parts);
-        SetSourceColor(cr, *pass.color, BlendWeight(blend));
+        SetSourceColor(d.cr, *pass.color, BlendWeight(blend));
         cairo_mask_surface(cr, mask, ox, oy);
     }
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
