@@ -138,7 +138,7 @@ std::vector<float> Lattice(int side, float step, float origin, bool corners) {
 std::vector<float> OnACircle(int n, float r) {
     std::vector<float> xy;
     for (int i = 0; i < n; ++i) {
-        const double a = 2.0 * M_PI * i / n;
+        const double a = 6.283185307179586 * i / n;
         xy.push_back(0.5f + r * float(std::cos(a)));
         xy.push_back(0.5f + r * float(std::sin(a)));
     }
