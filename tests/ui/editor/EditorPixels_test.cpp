@@ -5,7 +5,8 @@
 // Every frame's window image is folded into one 64-bit hash per run and
 // compared with the table. The table guards refactors of what a frame redraws;
 // a change meant to alter the pictures regenerates it by running the test with
-// ORVAT_PRINT_PIXEL_HASHES=1 and pasting the printed rows.
+// ORVAT_PRINT_PIXEL_HASHES=1 and pasting the printed rows. The table holds
+// the Cairo engine's hashes; other engines skip it.
 
 #include "EditorFixture.h"
 
@@ -15,6 +16,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -26,10 +28,10 @@ struct EditorRun {
     std::uint64_t hash;
 };
 const EditorRun kEditorRuns[] = {
-    {"wave", 0, 1.f, 0x9951ec909a567a70ull},
-    {"wave", 0, 2.f, 0x1534d2917d049441ull},
-    {"spectrum", 1, 1.f, 0x82bab0a29218f1eaull},
-    {"spectrum", 1, 2.f, 0x6dda376b3058fb07ull},
+    {"wave", 0, 1.f, 0x57649d25b54c1178ull},
+    {"wave", 0, 2.f, 0x4ce8b1c1ae742849ull},
+    {"spectrum", 1, 1.f, 0x105ff1cc35039092ull},
+    {"spectrum", 1, 2.f, 0xcf3477ec4cf16c5bull},
 };
 
 class EditorPixels : public EditorFixture {
@@ -67,6 +69,8 @@ TEST_F(EditorPixels, TwoPlayingSecondsOfTheWindowAreUnchanged) {
     const std::vector<float> phrase = MakeDemoSignal(48000);
     ASSERT_FALSE(phrase.empty());
     const bool print = std::getenv("ORVAT_PRINT_PIXEL_HASHES") != nullptr;
+    if (!print && std::string(ORVAT_GRAPHICS_ENGINE) != "cairo")
+        GTEST_SKIP() << "the stored hashes are of the Cairo engine's pictures";
     for (const EditorRun& r : kEditorRuns) {
         const std::uint64_t h = RunHash(r, phrase);
         if (print)

@@ -6,7 +6,8 @@
 // fails here. The table guards refactors of the drawing (the layer's fade,
 // what is redrawn and when): a change meant to alter the pictures
 // regenerates it by running the test with ORVAT_PRINT_PIXEL_HASHES=1 and
-// pasting the printed rows, after looking at the pictures that the render
+// pasting the printed rows (they are the Cairo engine's; other engines skip
+// the comparison), after looking at the pictures that the render
 // tests write.
 
 #include "AnalyserFixture.h"
@@ -19,6 +20,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace orvat::test {
 namespace {
@@ -75,6 +77,8 @@ TEST(ScopePixels, TwoSecondsOfEveryDisplayAreUnchanged) {
     const std::vector<float> phrase = MakeDemoSignal(48000);
     ASSERT_FALSE(phrase.empty());
     const bool print = std::getenv("ORVAT_PRINT_PIXEL_HASHES") != nullptr;
+    if (!print && std::string(ORVAT_GRAPHICS_ENGINE) != "cairo")
+        GTEST_SKIP() << "the stored hashes are of the Cairo engine's pictures";
     for (const PixelRun& r : kRuns) {
         const std::uint64_t h = RunHash(r, phrase);
         if (print)

@@ -11,12 +11,15 @@
 // part of the target, where clearing and compositing the whole scratch would
 // cost more than it saves.
 
-#include "platform/graphics/GraphicsImpl.h"
+#include "platform/graphics/cairo/CairoAccess.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include <cstring>
 #include <vector>
 
-namespace iplug::igraphics {
+namespace iplug::igraphics::engine {
 
 namespace {
 // The clip is nothing but the whole target.
@@ -74,11 +77,14 @@ void CopyStrokeState(cairo_t* from, cairo_t* to) {
 }
 } // namespace
 
-bool StrokeThroughCoverage(cairo_t* cr, cairo_surface_t*& scratch, const IColor& colour,
-                           float weight) {
-    const float alpha = colour.Clamped().A / 255.f * weight;
+bool StrokeThroughCoverage(cairo_t* cr, cairo_surface_t*& scratch) {
+    cairo_pattern_t* source = cairo_get_source(cr);
+    double red, green, blue, alpha = 1.0;
+    if (cairo_pattern_get_type(source) != CAIRO_PATTERN_TYPE_SOLID ||
+        cairo_pattern_get_rgba(source, &red, &green, &blue, &alpha) != CAIRO_STATUS_SUCCESS)
+        return false;
     cairo_surface_t* target = cairo_get_target(cr);
-    if (!(alpha > 0.f && alpha < 1.f) || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER ||
+    if (!(alpha > 0.0 && alpha < 1.0) || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER ||
         cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
         cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32)
         return false;
@@ -109,8 +115,7 @@ bool StrokeThroughCoverage(cairo_t* cr, cairo_surface_t*& scratch, const IColor&
     cairo_new_path(cr);
     cairo_save(cr);
     cairo_identity_matrix(cr);
-    SetSourceColor(cr, colour, weight);
-    cairo_mask_surface(cr, scratch, 0.0, 0.0);
+    cairo_mask_surface(cr, scratch, 0.0, 0.0); // the source colour through the coverage
     cairo_restore(cr);
 
     // Clear for the next stroke.
@@ -120,4 +125,4 @@ bool StrokeThroughCoverage(cairo_t* cr, cairo_surface_t*& scratch, const IColor&
     return true;
 }
 
-} // namespace iplug::igraphics
+} // namespace iplug::igraphics::engine
