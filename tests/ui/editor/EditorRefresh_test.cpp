@@ -79,6 +79,19 @@ TEST_F(EditorRefresh, LoudnessAndDistortionOfTheAmpShaper) {
     }
 }
 
+TEST_F(EditorRefresh, MeterZeroMarksAreSetBeforeAnyAudio) {
+    for (int channels : {0, 2}) {
+        Open();
+        plugin->mNumChannels = channels;
+        gui->mLoudnessMeter->mZero = 0.25f;
+        gui->mDistortionMeter->mZero = 0.25f;
+        off->Frame();
+        EXPECT_EQ(gui->mLoudnessMeter->mZero, 0.5f) << channels;
+        EXPECT_EQ(gui->mDistortionMeter->mZero, 0.f) << channels;
+        Close();
+    }
+}
+
 TEST_F(EditorRefresh, SelectorsShowTheCurrentNamesAndMarks) {
     Open();
     plugin->mPresetName = "Warm";
