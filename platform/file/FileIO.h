@@ -8,9 +8,9 @@
 // The writer never writes into the target file itself: it writes a temporary
 // file of its own short name in the same folder and renames it over the
 // target when closed, so an interrupted or failed write leaves the old file as
-// it was, and a target whose name is as long as the system allows still saves. When the path is a link (or a
-// chain of links), the file at its end is the target: the temporary file is
-// written beside that file and renamed over it, so the link stays a link.
+// it was, and a target whose name is as long as the system allows still saves. When the path is a
+// link (or a chain of links), the file at its end is the target: the temporary file is written
+// beside that file and renamed over it, so the link stays a link.
 
 #include <cstdint>
 #include <cstdio>

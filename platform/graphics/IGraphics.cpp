@@ -377,14 +377,10 @@ void IGraphics::CompleteTextEntry(const char* str) {
     if (!c) return;
     mTextEntryControl = nullptr;
     mPresenter->RemoveTextEntry();
-    // A typed value is an edit of its own, outside any mouse gesture: the host
-    // records it (touch and latch automation) only between begin and end.
-    const int paramIdx = c->GetParamIdx();
-    // Inside a press on the same parameter the press's own gesture covers it.
-    const bool linked = paramIdx > kNoParameter && mDelegate && paramIdx != mGestureParam;
-    if (linked) mDelegate->BeginInformHostOfParamChangeFromUI(paramIdx);
+    // The control decides whether the text changes anything; a change goes to
+    // the host through SetValueFromUserInput, inside a gesture of its own. A
+    // refused or unchanged text tells the host nothing.
     c->OnTextEntryCompletion(str ? str : "", mTextEntryValIdx);
-    if (linked) mDelegate->EndInformHostOfParamChangeFromUI(paramIdx);
 }
 
 void IGraphics::CancelTextEntry() {

@@ -165,6 +165,9 @@ public:
     // Unscaled position of the last press, and whether a button is held.
     void GetMouseDownPoint(float& x, float& y) const;
     bool IsMouseDown() const { return mMouseDown; }
+    // The host parameter whose press gesture is open (begun at the press, ended
+    // at the release), or kNoParameter.
+    int GetGestureParam() const { return mGestureParam; }
     // Presses since the context was made, counted as events: a quick click
     // between two frames, even on the pixel of the previous press, moves it.
     uint64_t GetMouseDownCount() const { return mMouseDownCount; }

@@ -75,8 +75,7 @@ bool RevealFolder(IGraphics& graphics, std::string path) {
     bool made = !path.empty();
     try {
         // The folder itself: everything before the separator put at its end.
-        if (made)
-            CreateParentDirectories(IsPathSeparator(path.back()) ? path : path + "/");
+        if (made) CreateParentDirectories(IsPathSeparator(path.back()) ? path : path + "/");
     } catch (const std::exception&) {
         made = false; // a file in the way, no permission, a bad name
     }
