@@ -130,16 +130,18 @@ public:
     void SetPresenter(X11Presenter* p) { mPresenter = p; }
 
     // ---- IViewServices ----
-    bool RequestResize(int width, int height) override {
-        bool accepted = false;
-        if (mView.mFrame) {
-            vst3::ViewRect r{0, 0, width, height};
-            accepted = mView.mFrame->resizeView(&mView, &r) == vst3::kResultOk;
-        }
-        // Some hosts accept and never call onSize: the window follows anyway.
-        ResizeTo(width, height);
+    bool RequestResize(const iplug::igraphics::IResizeRequest& request) override {
+        IGraphics* g = mView.mGraphics.get();
+        if (!g) return false;
+        return mView.mSize.Request(mView.mFrame, mView, *g, request,
+                                   [this](int w, int h) { FollowHost(w, h); });
+    }
+
+    // The host gave the view this size: the window follows and shows the
+    // editor's pixels afresh.
+    void FollowHost(int w, int h) {
+        ResizeTo(w, h);
         mNeedFullPresent = true;
-        return accepted;
     }
 
     void HideCursor(bool hide, bool lock) override {
@@ -636,11 +638,9 @@ vst3::tresult X11PlugView::getSize(vst3::ViewRect* size) {
 }
 
 vst3::tresult X11PlugView::onSize(vst3::ViewRect* newSize) {
-    if (!newSize) return vst3::kInvalidArgument;
-    // Some hosts pass an empty rectangle; the window keeps its size then.
-    if (mEvents && newSize->getWidth() > 0 && newSize->getHeight() > 0)
-        mEvents->ResizeTo(newSize->getWidth(), newSize->getHeight());
-    return vst3::kResultTrue;
+    return mSize.OnSize(newSize, mGraphics.get(), [this](int w, int h) {
+        if (mEvents) mEvents->FollowHost(w, h);
+    });
 }
 
 vst3::tresult X11PlugView::onFocus(vst3::TBool) {
@@ -661,9 +661,7 @@ vst3::tresult X11PlugView::canResize() {
 vst3::tresult X11PlugView::checkSizeConstraint(vst3::ViewRect* rect) {
     if (!rect) return vst3::kInvalidArgument;
     if (!EnsureGraphics()) return vst3::kResultFalse;
-    rect->right = rect->left + mGraphics->WindowWidth();
-    rect->bottom = rect->top + mGraphics->WindowHeight();
-    return vst3::kResultTrue;
+    return ConstrainToFixedSize(rect, mGraphics->WindowWidth(), mGraphics->WindowHeight());
 }
 
 unsigned long X11PlugView::WindowId() const {

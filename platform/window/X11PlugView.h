@@ -11,7 +11,8 @@
 //     timer (the context's frame rate), the 20 ms idle timer and the watch on
 //     the connection's descriptor.
 //  3. onSize / checkSizeConstraint / key calls while open; IGraphics::Resize
-//     asks the host through IPlugFrame::resizeView.
+//     asks the host through IPlugFrame::resizeView, and the new size comes
+//     into force once the host agrees (ViewSizeHandshake).
 //  4. removed(): everything above is torn down; the editor is destroyed.
 //
 // Instead of 2-4 the view can open offscreen (IOffscreenEditor): the editor
@@ -27,6 +28,7 @@
 #include "platform/vst3/abi/PlugView.h"
 #include "platform/vst3/abi/RunLoop.h"
 #include "platform/window/EditorBinding.h"
+#include "platform/window/ViewSize.h"
 
 #include <atomic>
 #include <memory>
@@ -106,6 +108,7 @@ private:
     vst3::IPlugFrame* mFrame = nullptr;
     vst3::IRunLoop* mRunLoop = nullptr;
     std::unique_ptr<ViewEvents> mEvents; // the window and its input, while attached
+    ViewSizeHandshake mSize;
     int mCallDepth = 0;
     bool mTearDownPending = false;
     bool mOffscreen = false;
