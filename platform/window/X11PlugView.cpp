@@ -48,9 +48,13 @@ public:
     }
 
     ~ViewEvents() {
-        mTimers.clear();
-        mWatch.reset();
+        StopTimers();
         mImage.reset();
+        if (Lost()) { // the server has taken the window and cursor with the connection
+            mConnection->RemoveSink(mWindow);
+            mConnection.reset();
+            return;
+        }
         if (mWindow && !mWindowGone) {
             mConnection->HandClipboardToManager();
             mConnection->RemoveSink(mWindow);
@@ -61,6 +65,8 @@ public:
     }
 
     Display* Dpy() const { return mConnection->Dpy(); }
+    // The connection broke: nothing here touches the display any more.
+    bool Lost() const { return mConnection->IsLost(); }
     X11Connection& Connection() { return *mConnection; }
     Window Win() const { return mWindow; }
 
@@ -83,10 +89,15 @@ public:
         });
     }
 
+    void StopTimers() {
+        mTimers.clear();
+        mWatch.reset();
+    }
+
     // Pixels of the editor to the window, recreating the image after a resize.
     void Present(bool all) {
         IGraphics* g = mView.mGraphics.get();
-        if (!g || mWindowGone) return;
+        if (!g || mWindowGone || Lost()) return;
         ++mPresents;
         const auto img = g->GetImage();
         if (!mImage || mImage->Width() != img.width || mImage->Height() != img.height) {
@@ -113,7 +124,7 @@ public:
     }
 
     void ResizeTo(int w, int h) {
-        if (w <= 0 || h <= 0 || mWindowGone) return;
+        if (w <= 0 || h <= 0 || mWindowGone || Lost()) return;
         if (w == mWidth && h == mHeight) return;
         mWidth = w;
         mHeight = h;
@@ -145,7 +156,7 @@ public:
     }
 
     void HideCursor(bool hide, bool lock) override {
-        if (mWindowGone) return;
+        if (mWindowGone || Lost()) return;
         if (hide) {
             if (mConnection->HasXFixes()) {
                 XFixesHideCursor(Dpy(), mWindow);
@@ -465,12 +476,20 @@ vst3::tresult X11PlugView::attached(void* parent, vst3::FIDString type) {
     return mEvents ? vst3::kResultOk : vst3::kResultFalse;
 }
 
+bool X11PlugView::ConnectionLost() {
+    if (!mEvents || !mEvents->Lost()) return false;
+    // The editor shows nothing more and its timers stop; the host's removed
+    // tidies up, and a later attached opens a new connection.
+    mEvents->StopTimers();
+    return true;
+}
+
 void X11PlugView::OnDisplayTick() {
-    if (!mEvents) return;
+    if (!mEvents || ConnectionLost()) return;
     // Replies to our own requests may have queued events without waking the
     // descriptor watch.
     mEvents->Connection().DispatchPending();
-    if (!mEvents || !mGraphics) return;
+    if (!mEvents || ConnectionLost() || !mGraphics) return;
     const bool drew = mGraphics->RunFrame();
     if (mEvents->mNeedFullPresent) {
         mEvents->mNeedFullPresent = false;
@@ -478,17 +497,18 @@ void X11PlugView::OnDisplayTick() {
     } else if (drew) {
         mEvents->Present(false);
     }
+    if (ConnectionLost()) return;
     if (X11Presenter* p = mEvents->Presenter()) p->Collect();
 }
 
 void X11PlugView::OnIdleTick() {
-    if (mBinding && mEvents) mBinding->OnIdle();
+    if (mBinding && mEvents && !ConnectionLost()) mBinding->OnIdle();
 }
 
 void X11PlugView::OnConnectionReadable() {
-    if (!mEvents) return;
+    if (!mEvents || ConnectionLost()) return;
     mEvents->Connection().DispatchPending();
-    if (mEvents)
+    if (mEvents && !ConnectionLost())
         if (X11Presenter* p = mEvents->Presenter()) p->Collect();
 }
 
@@ -609,7 +629,7 @@ vst3::tresult X11PlugView::removed() {
 }
 
 vst3::tresult X11PlugView::onWheel(float distance) {
-    if (!mGraphics || !mEvents) return vst3::kResultFalse;
+    if (!mGraphics || !mEvents || mEvents->Lost()) return vst3::kResultFalse;
     float x = 0.f, y = 0.f;
     mGraphics->GetMouseLocation(x, y);
     const float s = mGraphics->GetDrawScale();
@@ -618,7 +638,8 @@ vst3::tresult X11PlugView::onWheel(float distance) {
 }
 
 vst3::tresult X11PlugView::onKeyDown(vst3::char16 key, vst3::int16 keyCode, vst3::int16 modifiers) {
-    if (!mEvents || !mEvents->Presenter() || !mEvents->Presenter()->IsTextEntryOpen())
+    if (!mEvents || mEvents->Lost() || !mEvents->Presenter() ||
+        !mEvents->Presenter()->IsTextEntryOpen())
         return vst3::kResultFalse;
     Enter();
     mEvents->Presenter()->HandleKey(TranslateHostKey(key, keyCode, modifiers));

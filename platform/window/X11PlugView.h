@@ -14,6 +14,10 @@
 //     asks the host through IPlugFrame::resizeView, and the new size comes
 //     into force once the host agrees (ViewSizeHandshake).
 //  4. removed(): everything above is torn down; the editor is destroyed.
+// A connection that breaks while attached (the user kills the window, the
+// server goes) stops the timers and the drawing; the host process lives on,
+// removed() tidies up without touching the lost display, and a later
+// attached() opens a new connection.
 //
 // Instead of 2-4 the view can open offscreen (IOffscreenEditor): the editor
 // is made and laid out without a window, and its caller runs the frames, the
@@ -94,6 +98,7 @@ private:
 
     bool EnsureGraphics();
     vst3::tresult OffscreenButton(float x, float y, bool down);
+    bool ConnectionLost();
     void OnDisplayTick();
     void OnIdleTick();
     void OnConnectionReadable();

@@ -19,6 +19,10 @@
 #include <cstring>
 #include <functional>
 #include <thread>
+#include <vector>
+
+// Xlib last: its macros (None, Bool, Status) clash with C++ names.
+#include <X11/Xlib.h>
 
 using namespace windowtest;
 
@@ -179,6 +183,87 @@ TEST(HostedView, HostileCallOrdersAreSurvived) {
         EXPECT_EQ(parent.Children(), 0u) << "a window was left behind";
         EXPECT_EQ(frame.References(), 0u);
     }
+}
+
+// The user kills the editor's window (xkill), or its display connection
+// drops: the host process lives on, its audio goes on, and it can close the
+// view and open a new one.
+TEST(HostedView, AKilledEditorConnectionLeavesTheHostRunning) {
+    const char* display = UseTestDisplay();
+    if (!display) GTEST_SKIP() << "ORVAT_TEST_DISPLAY names no X display";
+    DisplayLock lock(display);
+    std::string error;
+    auto module = vst3host::Module::Load(ORVAT_TESTPLUGIN_BUNDLE, &error);
+    ASSERT_NE(module, nullptr) << error;
+    auto plugin = vst3host::Plugin::Create(*module, TestGainCid().bytes, &error);
+    ASSERT_NE(plugin, nullptr) << error;
+    ASSERT_TRUE(plugin->SetChannels(2));
+    ASSERT_TRUE(plugin->Prepare(48000.0, 256));
+    const auto process = [&] {
+        std::vector<float> l(256, 0.25f), r(256, -0.25f), ol(256), orr(256);
+        const float* in[2] = {l.data(), r.data()};
+        float* out[2] = {ol.data(), orr.data()};
+        EXPECT_EQ(plugin->Process(in, out, 256, nullptr), vst3::kResultOk);
+        return ol[200];
+    };
+    const float before = process();
+    HostParentWindow parent(800, 600);
+    ASSERT_TRUE(parent.Ok());
+    TestRunLoop loop;
+    TestFrame frame(loop);
+    const auto open = [&] {
+        vst3::IPlugView* view = plugin->Controller()->createView("editor");
+        if (!view) return view;
+        view->setFrame(&frame);
+        EXPECT_EQ(view->attached(parent.Handle(), "X11EmbedWindowID"), vst3::kResultOk);
+        loop.RunFor(200);
+        return view;
+    };
+    const auto close = [&](vst3::IPlugView* view) {
+        EXPECT_EQ(view->removed(), vst3::kResultOk);
+        view->setFrame(nullptr);
+        EXPECT_EQ(view->release(), 0u);
+        EXPECT_EQ(parent.Children(), 0u) << "a window was left behind";
+    };
+
+    vst3::IPlugView* view = open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(loop.Timers(), 2);
+    {
+        XUser u;
+        ASSERT_TRUE(u.Ok());
+        Window root = 0, up = 0, *children = nullptr;
+        unsigned n = 0;
+        XQueryTree(u.Display(), reinterpret_cast<Window>(parent.Handle()), &root, &up, &children,
+                   &n);
+        ASSERT_EQ(n, 1u);
+        XKillClient(u.Display(), children[0]);
+        XFree(children);
+        u.Sync();
+    }
+    loop.RunFor(300);
+    EXPECT_EQ(loop.Timers(), 0);
+    EXPECT_EQ(loop.Handlers(), 0);
+    EXPECT_EQ(process(), before);
+    // The host goes on calling the view as it would.
+    vst3::ViewRect size{};
+    EXPECT_EQ(view->getSize(&size), vst3::kResultTrue);
+    vst3::ViewRect bigger{0, 0, size.getWidth() + 10, size.getHeight() + 10};
+    view->onSize(&bigger);
+    view->onWheel(1.f);
+    view->onKeyDown('a', 0, 0);
+    close(view);
+
+    view = open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(loop.Timers(), 2);
+    {
+        XUser look;
+        EXPECT_EQ(look.Grab(0, 0, 200, 80).At(40, 40), 0xF0A028u); // the Level bar again
+    }
+    EXPECT_EQ(process(), before);
+    close(view);
+    EXPECT_EQ(loop.Timers(), 0);
 }
 
 } // namespace
