@@ -1,98 +1,133 @@
-// SVG documents parsed with librsvg and drawn through Cairo. With an override
-// colour the document is rendered into an alpha mask at the size it is drawn
-// (kept for the next frame) and the colour is painted through it.
+// SVG documents: read once by the subset reader (SvgReader.h) and drawn through
+// IGraphics's own path calls, so that they look the same on every drawing
+// engine. An override colour paints the document as if through a mask of it:
+// where its shapes overlap, a translucent colour does not add up, because such
+// a pass is drawn opaque into a layer that is then laid down at the colour's
+// alpha.
 
 #include "platform/graphics/GraphicsImpl.h"
-
-#include <librsvg/rsvg.h>
+#include "platform/graphics/SvgReader.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <list>
-#include <vector>
+#include <cstdio>
+#include <string_view>
 
 namespace iplug::igraphics {
 
-namespace {
-constexpr size_t kMaxMasksPerDocument = 8;
-// Documents larger than this are refused rather than rendered.
-constexpr double kMaxDocumentSide = 16384.0;
-} // namespace
-
 struct ISVG::Document {
-    RsvgHandle* handle = nullptr;
-    double width = 0.0, height = 0.0, dpi = 72.0;
-
-    // Which parts of the document a mask covers.
-    enum class Parts { All, FillsOnly, StrokesOnly };
-    struct Mask {
-        int w, h, fx, fy; // size in pixels and sub-pixel offset in 1/8 pixel
-        Parts parts;
-        cairo_surface_t* surface;
-    };
-    std::list<Mask> masks; // most recent first
-
-    std::vector<unsigned char> data;                 // kept to parse the variants below
-    RsvgHandle* partHandles[2] = {nullptr, nullptr}; // fills only, strokes only
-
-    ~Document() {
-        for (Mask& m : masks) cairo_surface_destroy(m.surface);
-        for (RsvgHandle* h : partHandles)
-            if (h) g_object_unref(h);
-        if (handle) g_object_unref(handle);
-    }
-
-    // The document, or a copy whose style sheet takes away its strokes or its
-    // fills, so that the two can be painted in different colours. (A handle's
-    // style sheets add up, hence a handle of its own for each variant.)
-    RsvgHandle* HandleFor(Parts parts) {
-        if (parts == Parts::All) return handle;
-        const int i = parts == Parts::FillsOnly ? 0 : 1;
-        if (!partHandles[i]) {
-            static const char kNoStrokes[] = "* { stroke: none !important; }";
-            static const char kNoFills[] = "* { fill: none !important; }";
-            const char* sheet = i == 0 ? kNoStrokes : kNoFills;
-            RsvgHandle* h = rsvg_handle_new_from_data(data.data(), data.size(), nullptr);
-            if (!h) return nullptr;
-            rsvg_handle_set_dpi(h, dpi);
-            rsvg_handle_set_stylesheet(h, reinterpret_cast<const guint8*>(sheet),
-                                       std::strlen(sheet), nullptr);
-            partHandles[i] = h;
-        }
-        return partHandles[i];
-    }
-
-    cairo_surface_t* GetMask(int w, int h, int fx, int fy, Parts parts) {
-        for (auto it = masks.begin(); it != masks.end(); ++it) {
-            if (it->w == w && it->h == h && it->fx == fx && it->fy == fy && it->parts == parts) {
-                masks.splice(masks.begin(), masks, it);
-                return it->surface;
-            }
-        }
-        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, w + 1, h + 1);
-        if (RsvgHandle* source = HandleFor(parts)) {
-            cairo_t* cr = cairo_create(s);
-            RsvgRectangle viewport{fx / 8.0, fy / 8.0, static_cast<double>(w),
-                                   static_cast<double>(h)};
-            rsvg_handle_render_document(source, cr, &viewport, nullptr);
-            cairo_destroy(cr);
-        }
-        cairo_surface_flush(s);
-        masks.push_front({w, h, fx, fy, parts, s});
-        if (masks.size() > kMaxMasksPerDocument) {
-            cairo_surface_destroy(masks.back().surface);
-            masks.pop_back();
-        }
-        return s;
-    }
+    svg::Document svg;
 };
 
+namespace {
+
+// From the document's user units to the caller's coordinates: one scale, so
+// that stroke widths scale with it.
+struct Placement {
+    double scale = 0.0, x = 0.0, y = 0.0;
+    float X(double ux) const { return static_cast<float>(x + scale * ux); }
+    float Y(double uy) const { return static_cast<float>(y + scale * uy); }
+};
+
+// The document fitted into bounds keeping its proportions, centred; inside it
+// the view box fitted into the document's size the same way.
+Placement Place(const svg::Document& d, const IRECT& bounds) {
+    const double bw = bounds.W(), bh = bounds.H();
+    const double outer = std::min(bw / d.width, bh / d.height);
+    const double inner = std::min(d.width / d.viewBox.w, d.height / d.viewBox.h);
+    Placement p;
+    p.scale = outer * inner;
+    p.x = bounds.L + (bw - d.width * outer) / 2.0 +
+          outer * ((d.width - d.viewBox.w * inner) / 2.0 - d.viewBox.x * inner);
+    p.y = bounds.T + (bh - d.height * outer) / 2.0 +
+          outer * ((d.height - d.viewBox.h * inner) / 2.0 - d.viewBox.y * inner);
+    return p;
+}
+
+void AppendPath(IGraphics& g, const svg::Path& path, const Placement& at) {
+    g.PathClear();
+    size_t i = 0;
+    for (svg::Verb v : path.verbs) {
+        const svg::Point* p = &path.points[i];
+        switch (v) {
+        case svg::Verb::Move:
+            g.PathMoveTo(at.X(p->x), at.Y(p->y));
+            ++i;
+            break;
+        case svg::Verb::Line:
+            g.PathLineTo(at.X(p->x), at.Y(p->y));
+            ++i;
+            break;
+        case svg::Verb::Cubic:
+            g.PathCubicBezierTo(at.X(p[0].x), at.Y(p[0].y), at.X(p[1].x), at.Y(p[1].y),
+                                at.X(p[2].x), at.Y(p[2].y));
+            i += 3;
+            break;
+        case svg::Verb::Close:
+            g.PathClose();
+            ++i;
+            break;
+        }
+    }
+}
+
+enum class Parts { All, FillsOnly, StrokesOnly };
+
+// The shapes in painting order (each one's fill, then its stroke), in their
+// own colours or all in one.
+void PaintShapes(IGraphics& g, const svg::Document& d, const Placement& at, Parts parts,
+                 const IColor* color) {
+    for (const svg::Shape& s : d.shapes) {
+        const bool fill = parts != Parts::StrokesOnly && s.fill.has_value();
+        const bool stroke = parts != Parts::FillsOnly && s.stroke.has_value();
+        if (!fill && !stroke) continue;
+        AppendPath(g, s.path, at);
+        if (fill) g.PathFill(IPattern(color ? *color : *s.fill), IFillOptions(stroke, s.fillRule));
+        if (stroke) {
+            IStrokeOptions o;
+            o.mCapOption = s.cap;
+            o.mJoinOption = s.join;
+            o.mMiterLimit = static_cast<float>(s.miterLimit);
+            g.PathStroke(IPattern(color ? *color : *s.stroke),
+                         static_cast<float>(s.strokeWidth * at.scale), o);
+        }
+    }
+    g.PathClear();
+}
+
+// One pass over the document. Drawn straight onto the target when that gives
+// the same pixels as a mask would (opaque colours, plain blending); else
+// opaque into a layer over what the shapes cover, laid down with the blend and
+// the colour's alpha.
+void PaintPass(IGraphics& g, const svg::Document& d, const Placement& at, Parts parts,
+               const IColor* color, const IBlend* blend) {
+    const float weight = BlendWeight(blend);
+    const EBlend method = blend ? blend->mMethod : EBlend::SrcOver;
+    const IColor c = color ? color->Clamped() : IColor();
+    if (method == EBlend::SrcOver && weight >= 1.f && (!color || c.A == 255)) {
+        PaintShapes(g, d, at, parts, color ? &c : nullptr);
+        return;
+    }
+    if (weight <= 0.f || (color && c.A == 0)) return;
+    const IColor opaque(255, c.R, c.G, c.B);
+    constexpr float kMargin = 1.f; // for the edges' smoothing
+    const IRECT area(at.X(d.extent.x) - kMargin, at.Y(d.extent.y) - kMargin,
+                     at.X(d.extent.x + d.extent.w) + kMargin,
+                     at.Y(d.extent.y + d.extent.h) + kMargin);
+    g.StartLayer(nullptr, Limited(area));
+    PaintShapes(g, d, at, parts, color ? &opaque : nullptr);
+    const ILayerPtr layer = g.EndLayer();
+    const IBlend laid(method, weight * (color ? c.A / 255.f : 1.f));
+    g.DrawLayer(layer, &laid);
+}
+
+} // namespace
+
 float ISVG::W() const {
-    return mDoc ? static_cast<float>(mDoc->width) : 0.f;
+    return mDoc ? static_cast<float>(mDoc->svg.width) : 0.f;
 }
 float ISVG::H() const {
-    return mDoc ? static_cast<float>(mDoc->height) : 0.f;
+    return mDoc ? static_cast<float>(mDoc->svg.height) : 0.f;
 }
 
 ISVG IGraphics::LoadSVG(const char* name, const void* data, int size, const char*, float dpi) {
@@ -102,37 +137,16 @@ ISVG IGraphics::LoadSVG(const char* name, const void* data, int size, const char
 
     ISVG result;
     if (data && size > 0) {
-        GError* error = nullptr;
-        RsvgHandle* handle = rsvg_handle_new_from_data(static_cast<const guint8*>(data),
-                                                       static_cast<gsize>(size), &error);
-        if (error) g_error_free(error);
-        if (handle) {
-            rsvg_handle_set_dpi(handle, dpi > 0.f ? dpi : 72.0);
-            double w = 0.0, h = 0.0;
-            if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h)) {
-                // No absolute size: fall back to the view box.
-                gboolean hasW, hasH, hasViewBox;
-                RsvgLength lw, lh;
-                RsvgRectangle viewBox;
-                rsvg_handle_get_intrinsic_dimensions(handle, &hasW, &lw, &hasH, &lh, &hasViewBox,
-                                                     &viewBox);
-                if (hasViewBox) {
-                    w = viewBox.width;
-                    h = viewBox.height;
-                }
-            }
-            if (w > 0.0 && h > 0.0 && w <= kMaxDocumentSide && h <= kMaxDocumentSide) {
-                auto doc = std::make_shared<ISVG::Document>();
-                doc->handle = handle;
-                doc->data.assign(static_cast<const unsigned char*>(data),
-                                 static_cast<const unsigned char*>(data) + size);
-                doc->dpi = dpi > 0.f ? dpi : 72.0;
-                doc->width = w;
-                doc->height = h;
-                result = ISVG(std::move(doc));
-            } else {
-                g_object_unref(handle);
-            }
+        svg::ReadResult read = svg::ReadSvg(
+            std::string_view(static_cast<const char*>(data), static_cast<size_t>(size)),
+            dpi > 0.f ? dpi : 72.0);
+        if (read.document) {
+            auto doc = std::make_shared<ISVG::Document>();
+            doc->svg = std::move(*read.document);
+            result = ISVG(std::move(doc));
+        } else {
+            // Once per name: the empty result is cached like a good one.
+            std::fprintf(stderr, "SVG \"%s\" not loaded: %s\n", key.c_str(), read.error.c_str());
         }
     }
     mImpl->svgs.emplace(key, result);
@@ -142,57 +156,19 @@ ISVG IGraphics::LoadSVG(const char* name, const void* data, int size, const char
 void IGraphics::DrawSVG(const ISVG& svg, const IRECT& rect, const IBlend* blend,
                         const IColor* strokeColor, const IColor* fillColor) {
     if (!svg.IsValid() || rect.Empty() || !Finite(rect)) return;
-    const IRECT bounds = Limited(rect);
-    Impl& d = *mImpl;
-    cairo_t* cr = d.cr;
-    ISVG::Document& doc = *svg.mDoc;
+    const svg::Document& d = svg.mDoc->svg;
+    if (d.shapes.empty()) return;
+    const Placement at = Place(d, Limited(rect));
+    if (!(at.scale > 0.0) || !std::isfinite(at.scale)) return;
     if (!fillColor && !strokeColor) {
-        cairo_save(cr);
-        cairo_set_operator(cr, ToCairoOperator(blend));
-        if (BlendWeight(blend) < 1.f) cairo_push_group(cr);
-        RsvgRectangle viewport{bounds.L, bounds.T, bounds.W(), bounds.H()};
-        rsvg_handle_render_document(doc.handle, cr, &viewport, nullptr);
-        if (BlendWeight(blend) < 1.f) {
-            cairo_pop_group_to_source(cr);
-            cairo_paint_with_alpha(cr, BlendWeight(blend));
-        }
-        cairo_restore(cr);
-        return;
+        PaintPass(*this, d, at, Parts::All, nullptr, blend);
+    } else if (fillColor && strokeColor && *fillColor != *strokeColor) {
+        // Two colours: the fills, then the strokes over them, each as one mask.
+        PaintPass(*this, d, at, Parts::FillsOnly, fillColor, blend);
+        PaintPass(*this, d, at, Parts::StrokesOnly, strokeColor, blend);
+    } else {
+        PaintPass(*this, d, at, Parts::All, fillColor ? fillColor : strokeColor, blend);
     }
-
-    // Place the mask on the pixel grid of the current target.
-    double x0 = bounds.L, y0 = bounds.T, x1 = bounds.R, y1 = bounds.B;
-    cairo_user_to_device(cr, &x0, &y0);
-    cairo_user_to_device(cr, &x1, &y1);
-    const double w = std::fabs(x1 - x0), h = std::fabs(y1 - y0);
-    if (w < 0.5 || h < 0.5 || w > kMaxDocumentSide || h > kMaxDocumentSide) return;
-    const double left = std::min(x0, x1), top = std::min(y0, y1);
-    const double ox = std::floor(left), oy = std::floor(top);
-    const int fx = static_cast<int>(std::lround((left - ox) * 8.0)) % 8;
-    const int fy = static_cast<int>(std::lround((top - oy) * 8.0)) % 8;
-    const int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
-    using Parts = ISVG::Document::Parts;
-    // One colour for everything (the usual case) needs one mask; two colours
-    // paint the fills and then the strokes through masks of their own.
-    struct Pass {
-        const IColor* color;
-        Parts parts;
-    } passes[2] = {{fillColor ? fillColor : strokeColor, Parts::All}, {nullptr, Parts::All}};
-    if (fillColor && strokeColor && *fillColor != *strokeColor)
-        passes[0] = {fillColor, Parts::FillsOnly}, passes[1] = {strokeColor, Parts::StrokesOnly};
-
-    cairo_matrix_t m;
-    cairo_get_matrix(cr, &m);
-    cairo_identity_matrix(cr);
-    cairo_set_operator(cr, ToCairoOperator(blend));
-    for (const Pass& pass : passes) {
-        if (!pass.color) continue;
-        cairo_surface_t* mask = doc.GetMask(std::max(iw, 1), std::max(ih, 1), fx, fy, pass.parts);
-        SetSourceColor(cr, *pass.color, BlendWeight(blend));
-        cairo_mask_surface(cr, mask, ox, oy);
-    }
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    cairo_set_matrix(cr, &m);
 }
 
 } // namespace iplug::igraphics
