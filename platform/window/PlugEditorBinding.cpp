@@ -58,9 +58,8 @@ void PlugEditorBinding::UpdateLinkedControls(int paramIdx, double normalizedValu
 vst3::IPlugView* CreateEditorView(iplug::IEditorDelegate& plug, vst3::HostContextSource hostContext,
                                   std::function<void()> onIdle, vst3::FUnknown* owner,
                                   std::function<void()> onEnd) {
-    return CreatePlugView(std::make_unique<PlugEditorBinding>(plug, std::move(hostContext),
-                                                              std::move(onIdle),
-                                                              owner, std::move(onEnd)));
+    return CreatePlugView(std::make_unique<PlugEditorBinding>(
+        plug, std::move(hostContext), std::move(onIdle), owner, std::move(onEnd)));
 }
 
 } // namespace platform::window

@@ -46,8 +46,7 @@ public:
     // follows through resizeWindow.
     bool Request(vst3::IPlugFrame* frame, vst3::IPlugView& view,
                  iplug::igraphics::IGraphics& graphics,
-                 const iplug::igraphics::IResizeRequest& request,
-                 const ResizeWindow& resizeWindow);
+                 const iplug::igraphics::IResizeRequest& request, const ResizeWindow& resizeWindow);
 
     // IPlugView::onSize. The size of the request being asked for brings the
     // editor its new size and scale; any other size only resizes the window.

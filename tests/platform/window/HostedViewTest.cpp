@@ -29,8 +29,7 @@ using namespace windowtest;
 namespace {
 
 vst3::Uid TestGainCid() {
-    return vst3::Uid::FromWords(kTestGainCid[0], kTestGainCid[1], kTestGainCid[2],
-                                kTestGainCid[3]);
+    return vst3::Uid::FromWords(kTestGainCid[0], kTestGainCid[1], kTestGainCid[2], kTestGainCid[3]);
 }
 
 TEST(HostedView, TheModulesEditorOpensInAHostWindow) {
@@ -141,11 +140,11 @@ TEST(HostedView, HostileCallOrdersAreSurvived) {
                  if (attached) {
                      ASSERT_EQ(h.Attach(), vst3::kResultOk);
                  }
-                 for (vst3::ViewRect r : {vst3::ViewRect{INT_MIN, INT_MIN, INT_MAX, INT_MAX},
-                                          vst3::ViewRect{INT_MAX, INT_MAX, INT_MIN, INT_MIN},
-                                          vst3::ViewRect{10, 10, 10, 300},
-                                          vst3::ViewRect{100, 100, 0, 0},
-                                          vst3::ViewRect{0, 0, 40000, 300}}) {
+                 for (vst3::ViewRect r :
+                      {vst3::ViewRect{INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+                       vst3::ViewRect{INT_MAX, INT_MAX, INT_MIN, INT_MIN},
+                       vst3::ViewRect{10, 10, 10, 300}, vst3::ViewRect{100, 100, 0, 0},
+                       vst3::ViewRect{0, 0, 40000, 300}}) {
                      EXPECT_EQ(h.view->onSize(&r), vst3::kResultFalse);
                      vst3::ViewRect size{};
                      EXPECT_EQ(h.view->getSize(&size), vst3::kResultTrue);

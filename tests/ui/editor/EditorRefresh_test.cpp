@@ -145,8 +145,8 @@ TEST_F(EditorRefresh, HelpAfterASecondsRestHiddenByEveryPress) {
 TEST_F(EditorRefresh, LeavingTheWindowForgetsThePointer) {
     struct Case {
         const char* what;
-        float x, y;     // where the pointer rests, unscaled
-        double seconds; // how long
+        float x, y;                                     // where the pointer rests, unscaled
+        double seconds;                                 // how long
         std::function<bool(VuskGUI&, IControl*)> shown; // given the control under the pointer
     };
     const Case cases[] = {

@@ -659,8 +659,8 @@ TEST_F(OrvatWindow, ResizeUIInAHostThatAsksTheViewItsSizeFirst) {
         const float s = static_cast<float>(step.percent) / 100.f;
         EXPECT_TRUE(Near(shot.At(static_cast<int>(200 * s), 3), 0xD0D0D5, 3))
             << std::hex << shot.At(static_cast<int>(200 * s), 3);
-        EXPECT_TRUE(Near(shot.At(static_cast<int>(640 * s), static_cast<int>(480 * s)), 0xD0D0D5,
-                         12))
+        EXPECT_TRUE(
+            Near(shot.At(static_cast<int>(640 * s), static_cast<int>(480 * s)), 0xD0D0D5, 12))
             << std::hex << shot.At(static_cast<int>(640 * s), static_cast<int>(480 * s));
     }
     CloseView(view);
