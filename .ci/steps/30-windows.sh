@@ -5,6 +5,20 @@ cmake -S . -B build-mingw -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
       -DCMAKE_BUILD_TYPE=Release -DORVAT_WERROR=ON
 cmake --build build-mingw -j "$(nproc)"
 mkdir -p "$WINEPREFIX"
+# The window tests make real windows: wine's X driver gets a virtual X server
+# of its own, on a display number the server picks itself.
+numberFile=build-mingw/xvfb.display
+rm -f "$numberFile"
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$numberFile" >build-mingw/xvfb.log 2>&1 &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null || true' EXIT
+for _ in $(seq 100); do
+    [ -s "$numberFile" ] && break
+    kill -0 "$xvfb" 2>/dev/null || break
+    sleep 0.1
+done
+[ -s "$numberFile" ] || { echo "Xvfb did not start" >&2; cat build-mingw/xvfb.log >&2; exit 1; }
+export DISPLAY=":$(tr -d '[:space:]' <"$numberFile")"
 wineboot -i >/dev/null 2>&1 || true
 # Now and then a wine process started in parallel with others dies before
 # main; such a test is run again, while a test that really fails fails all

@@ -3,7 +3,7 @@
 # pointer and the keyboard).
 set -euo pipefail
 cmake -S . -B build-window-ci -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVAT_SANITIZE=ON -DORVAT_WERROR=ON -DORVAT_BUILD_BENCH=OFF
-cmake --build build-window-ci -j "$(nproc)" --target orvat_platform_window_tests orvat_editor_window_tests
+cmake --build build-window-ci -j "$(nproc)" --target orvat_platform_window_tests orvat_window_shared_tests orvat_editor_window_tests
 
 # A display number nobody uses.
 n=91

@@ -5,7 +5,6 @@
 
 namespace platform::window {
 
-using iplug::igraphics::IGraphics;
 using iplug::igraphics::IResizeRequest;
 
 bool ViewSizeOf(const vst3::ViewRect& r, int& width, int& height) {
@@ -30,8 +29,8 @@ vst3::tresult ConstrainToFixedSize(vst3::ViewRect* rect, int width, int height) 
     return vst3::kResultTrue;
 }
 
-bool ViewSizeHandshake::Request(vst3::IPlugFrame* frame, vst3::IPlugView& view, IGraphics& graphics,
-                                const IResizeRequest& request, const ResizeWindow& resizeWindow) {
+bool ViewSizeHandshake::Request(vst3::IPlugFrame* frame, vst3::IPlugView& view,
+                                const IResizeRequest& request, const Sides& sides) {
     if (!frame || mAsking) return false; // no host to agree, or a request inside a request
     mAsking = request;
     mAgreed = false;
@@ -44,21 +43,20 @@ bool ViewSizeHandshake::Request(vst3::IPlugFrame* frame, vst3::IPlugView& view, 
     if (!accepted) return false;
     // Success without onSize: this host has resized its window and expects
     // the view to follow by itself.
-    graphics.Resize(request.width, request.height, request.scale, false);
-    resizeWindow(request.windowWidth, request.windowHeight);
+    if (sides.editor) sides.editor(request);
+    if (sides.window) sides.window(request.windowWidth, request.windowHeight);
     return true;
 }
 
-vst3::tresult ViewSizeHandshake::OnSize(const vst3::ViewRect* newSize, IGraphics* graphics,
-                                        const ResizeWindow& resizeWindow) {
+vst3::tresult ViewSizeHandshake::OnSize(const vst3::ViewRect* newSize, const Sides& sides) {
     if (!newSize) return vst3::kInvalidArgument;
     int width = 0, height = 0;
     if (!ViewSizeOf(*newSize, width, height)) return vst3::kResultFalse;
-    if (mAsking && graphics && width == mAsking->windowWidth && height == mAsking->windowHeight) {
-        graphics->Resize(mAsking->width, mAsking->height, mAsking->scale, false);
+    if (mAsking && width == mAsking->windowWidth && height == mAsking->windowHeight) {
+        if (sides.editor) sides.editor(*mAsking);
         mAgreed = true;
     }
-    resizeWindow(width, height);
+    if (sides.window) sides.window(width, height);
     return vst3::kResultTrue;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The size handshake of an editor view with its host, the same for every
-// window system's view (it holds no window code).
+// window system's view (it holds no window code and needs no graphics layer:
+// the view tells it how its editor and its window take a new size).
 //
 // The host owns the window the view lives in, so the editor's size changes
 // only once the host agrees to it. The editor asks (IGraphics::Resize with a
@@ -14,7 +15,7 @@
 //
 // Everything here is [ui thread].
 
-#include "platform/graphics/IGraphics.h"
+#include "platform/graphics/IGraphicsPresenter.h"
 #include "platform/vst3/abi/PlugView.h"
 
 #include <functional>
@@ -38,21 +39,24 @@ vst3::tresult ConstrainToFixedSize(vst3::ViewRect* rect, int width, int height);
 
 class ViewSizeHandshake {
 public:
-    // Makes the view's own window this size in pixels.
-    using ResizeWindow = std::function<void(int width, int height)>;
+    // How the view's two sides take a new size.
+    struct Sides {
+        // The editor takes the request's base size and scale (IGraphics::Resize
+        // without a platform resize). May be empty when there is no editor.
+        std::function<void(const iplug::igraphics::IResizeRequest&)> editor;
+        // The view's own window takes this size in pixels.
+        std::function<void(int width, int height)> window;
+    };
 
     // The editor asks for request: true once it is in force. frame may be null
-    // (no host to ask: refused). graphics is the editor that asked; the window
-    // follows through resizeWindow.
+    // (no host to ask: refused).
     bool Request(vst3::IPlugFrame* frame, vst3::IPlugView& view,
-                 iplug::igraphics::IGraphics& graphics,
-                 const iplug::igraphics::IResizeRequest& request, const ResizeWindow& resizeWindow);
+                 const iplug::igraphics::IResizeRequest& request, const Sides& sides);
 
     // IPlugView::onSize. The size of the request being asked for brings the
     // editor its new size and scale; any other size only resizes the window.
     // Rectangles that are no window size are refused.
-    vst3::tresult OnSize(const vst3::ViewRect* newSize, iplug::igraphics::IGraphics* graphics,
-                         const ResizeWindow& resizeWindow);
+    vst3::tresult OnSize(const vst3::ViewRect* newSize, const Sides& sides);
 
 private:
     std::optional<iplug::igraphics::IResizeRequest> mAsking;

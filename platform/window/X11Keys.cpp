@@ -8,26 +8,6 @@ namespace platform::window {
 
 namespace {
 
-// The format's virtual key codes (the ones a text field cares about).
-enum HostKeyCode {
-    kKeyBack = 1,
-    kKeyTab = 2,
-    kKeyReturn = 4,
-    kKeyEscape = 6,
-    kKeySpace = 7,
-    kKeyEnd = 9,
-    kKeyHome = 10,
-    kKeyLeft = 11,
-    kKeyUp = 12,
-    kKeyRight = 13,
-    kKeyDown = 14,
-    kKeyPageUp = 15,
-    kKeyPageDown = 16,
-    kKeyEnter = 19,
-    kKeyDelete = 22,
-};
-enum HostModifier { kShiftKey = 1 << 0, kControlKey = 1 << 3 };
-
 // X keysyms for Unicode characters: 0x01000000 + code point; Latin-1 as is.
 char32_t KeysymToChar(KeySym sym) {
     if ((sym >= 0x20 && sym <= 0x7E) || (sym >= 0xA0 && sym <= 0xFF))
@@ -114,67 +94,6 @@ KeyInput TranslateKeyEvent(const _XEvent& event) {
     if (ch) {
         in.key = K::Char;
         in.ch = ch;
-    }
-    return in;
-}
-
-KeyInput TranslateHostKey(vst3::char16 key, vst3::int16 keyCode, vst3::int16 modifiers) {
-    KeyInput in;
-    in.shift = modifiers & kShiftKey;
-    in.ctrl = modifiers & kControlKey;
-    using K = KeyInput::Key;
-    switch (keyCode) {
-    case kKeyBack:
-        in.key = K::Backspace;
-        return in;
-    case kKeyTab:
-        in.key = K::Tab;
-        return in;
-    case kKeyReturn:
-    case kKeyEnter:
-        in.key = K::Enter;
-        return in;
-    case kKeyEscape:
-        in.key = K::Escape;
-        return in;
-    case kKeyEnd:
-        in.key = K::End;
-        return in;
-    case kKeyHome:
-        in.key = K::Home;
-        return in;
-    case kKeyLeft:
-        in.key = K::Left;
-        return in;
-    case kKeyUp:
-        in.key = K::Up;
-        return in;
-    case kKeyRight:
-        in.key = K::Right;
-        return in;
-    case kKeyDown:
-        in.key = K::Down;
-        return in;
-    case kKeyPageUp:
-        in.key = K::PageUp;
-        return in;
-    case kKeyPageDown:
-        in.key = K::PageDown;
-        return in;
-    case kKeyDelete:
-        in.key = K::Delete;
-        return in;
-    case kKeySpace:
-        in.key = K::Char;
-        in.ch = U' ';
-        return in;
-    default:
-        break;
-    }
-    // Surrogate halves cannot stand alone; anything else is the character typed.
-    if (key >= 0x20 && !(key >= 0xD800 && key <= 0xDFFF)) {
-        in.key = K::Char;
-        in.ch = key;
     }
     return in;
 }

@@ -1,9 +1,8 @@
 #pragma once
-// Keys from the two places they come from: X key events on our own windows, and
-// the host's IPlugView::onKeyDown (the format's virtual key codes and
-// modifier bits).
+// Keys from X key events on our own windows; the host's IPlugView::onKeyDown
+// goes through the shared table (HostKeys.h).
 
-#include "platform/vst3/abi/Types.h"
+#include "platform/window/HostKeys.h"
 #include "platform/window/LineEdit.h"
 
 union _XEvent;
@@ -12,6 +11,5 @@ namespace platform::window {
 
 // A KeyPress event (Latin-1 and Unicode keysyms become characters).
 KeyInput TranslateKeyEvent(const _XEvent& event);
-KeyInput TranslateHostKey(vst3::char16 key, vst3::int16 keyCode, vst3::int16 modifiers);
 
 } // namespace platform::window

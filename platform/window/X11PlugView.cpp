@@ -1,5 +1,6 @@
 #include "platform/window/X11PlugView.h"
 
+#include "platform/window/DisplayFrame.h"
 #include "platform/window/RunLoop.h"
 #include "platform/window/X11Connection.h"
 #include "platform/window/X11Image.h"
@@ -12,7 +13,6 @@
 #include <X11/extensions/Xfixes.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 namespace platform::window {
@@ -94,8 +94,9 @@ public:
         mWatch.reset();
     }
 
-    // Pixels of the editor to the window, recreating the image after a resize.
-    void Present(bool all) {
+    // Pixels of the editor to the window (all of them, or the rectangle a
+    // frame redrew), recreating the image after a resize.
+    void Present(bool all, const PixelRect& rect = {}) {
         IGraphics* g = mView.mGraphics.get();
         if (!g || mWindowGone || Lost()) return;
         ++mPresents;
@@ -105,22 +106,10 @@ public:
             all = true;
         }
         const ArgbPixels px{img.data, img.width, img.height, img.stride};
-        if (all) {
+        if (all)
             mImage->PutAll(px);
-            return;
-        }
-        const auto& region = g->GetDirtyRegion();
-        if (region.empty()) return;
-        float l = region[0].L, t = region[0].T, r = region[0].R, b = region[0].B;
-        for (const auto& rect : region) {
-            l = std::min(l, rect.L);
-            t = std::min(t, rect.T);
-            r = std::max(r, rect.R);
-            b = std::max(b, rect.B);
-        }
-        const int x0 = static_cast<int>(std::floor(l)), y0 = static_cast<int>(std::floor(t));
-        mImage->Put(px, x0, y0, static_cast<int>(std::ceil(r)) - x0,
-                    static_cast<int>(std::ceil(b)) - y0);
+        else if (!rect.Empty())
+            mImage->Put(px, rect.x, rect.y, rect.w, rect.h);
     }
 
     void ResizeTo(int w, int h) {
@@ -142,10 +131,7 @@ public:
 
     // ---- IViewServices ----
     bool RequestResize(const iplug::igraphics::IResizeRequest& request) override {
-        IGraphics* g = mView.mGraphics.get();
-        if (!g) return false;
-        return mView.mSize.Request(mView.mFrame, mView, *g, request,
-                                   [this](int w, int h) { FollowHost(w, h); });
+        return mView.mSize.Request(mView.mFrame, mView, request, mView.SizeSides());
     }
 
     // The host gave the view this size: the window follows and shows the
@@ -490,13 +476,8 @@ void X11PlugView::OnDisplayTick() {
     // descriptor watch.
     mEvents->Connection().DispatchPending();
     if (!mEvents || ConnectionLost() || !mGraphics) return;
-    const bool drew = mGraphics->RunFrame();
-    if (mEvents->mNeedFullPresent) {
-        mEvents->mNeedFullPresent = false;
-        mEvents->Present(true);
-    } else if (drew) {
-        mEvents->Present(false);
-    }
+    const FrameUpdate update = RunDisplayFrame(*mGraphics, mEvents->mNeedFullPresent);
+    if (update.Any()) mEvents->Present(update.all, update.rect);
     if (ConnectionLost()) return;
     if (X11Presenter* p = mEvents->Presenter()) p->Collect();
 }
@@ -658,10 +639,17 @@ vst3::tresult X11PlugView::getSize(vst3::ViewRect* size) {
     return vst3::kResultTrue;
 }
 
+ViewSizeHandshake::Sides X11PlugView::SizeSides() {
+    return {[this](const iplug::igraphics::IResizeRequest& r) {
+                if (mGraphics) mGraphics->Resize(r.width, r.height, r.scale, false);
+            },
+            [this](int w, int h) {
+                if (mEvents) mEvents->FollowHost(w, h);
+            }};
+}
+
 vst3::tresult X11PlugView::onSize(vst3::ViewRect* newSize) {
-    return mSize.OnSize(newSize, mGraphics.get(), [this](int w, int h) {
-        if (mEvents) mEvents->FollowHost(w, h);
-    });
+    return mSize.OnSize(newSize, SizeSides());
 }
 
 vst3::tresult X11PlugView::onFocus(vst3::TBool) {

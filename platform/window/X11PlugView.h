@@ -99,6 +99,7 @@ private:
     bool EnsureGraphics();
     vst3::tresult OffscreenButton(float x, float y, bool down);
     bool ConnectionLost();
+    ViewSizeHandshake::Sides SizeSides();
     void OnDisplayTick();
     void OnIdleTick();
     void OnConnectionReadable();

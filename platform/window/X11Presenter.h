@@ -26,13 +26,6 @@ namespace platform::window {
 
 class TextEntryField;
 
-// The save prompt's file name for what the user typed: blanks trimmed, ".ext"
-// added unless it is there already (in any letter case). A name that would
-// leave the folder (a separator, "." or "..") or be hidden from the folder
-// listings (a leading ".") gives "" and a problem text to show; an empty name
-// gives "" and no problem (the prompt is cancelled).
-std::string SaveFileName(const std::string& typed, const std::string& ext, std::string& problem);
-
 // What the presenter needs of the view that owns it.
 class IViewServices {
 public:

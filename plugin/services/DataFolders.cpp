@@ -2,7 +2,15 @@
 
 #include <cstdlib>
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include "platform/file/PlatformPath.h"
+
+#include <windows.h>
+
+#include <filesystem>
+#include <knownfolders.h>
+#include <shlobj.h>
+#else
 #include <pwd.h>
 #include <unistd.h>
 #endif
@@ -11,6 +19,18 @@ namespace {
 
 #if defined(_WIN32)
 constexpr const char* kSep = "\\";
+
+// The system's folder for data shared by every user: C:\ProgramData on a
+// standard install, wherever the administrator moved it otherwise.
+std::string ProgramDataFolder() {
+    PWSTR wide = nullptr;
+    std::string folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_ProgramData, KF_FLAG_DEFAULT, nullptr, &wide)) &&
+        wide != nullptr)
+        folder = platform::FromSystemPath(std::filesystem::path(wide));
+    CoTaskMemFree(wide);
+    return folder.empty() ? std::string("C:\\ProgramData") : folder;
+}
 #else
 constexpr const char* kSep = "/";
 
@@ -27,7 +47,13 @@ std::string HomeFolder() {
 
 std::string GetDataRoot() {
 #if defined(_WIN32)
-    return "C:\\ProgramData\\Brellin42\\";
+    // Asked once: the folder does not move while a host runs.
+    static const std::string root = [] {
+        std::string base = ProgramDataFolder();
+        if (base.back() != '\\' && base.back() != '/') base += '\\';
+        return base + "Brellin42\\";
+    }();
+    return root;
 #else
     // A relative XDG_DATA_HOME is invalid and ignored, as the XDG rules say.
     const char* xdg = std::getenv("XDG_DATA_HOME");

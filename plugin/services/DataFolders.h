@@ -1,6 +1,7 @@
 #pragma once
 // Where the plug-in keeps its files. Every folder lies under one data root:
-//   Windows: C:\ProgramData\Brellin42\ (folders end in a backslash)
+//   Windows: <ProgramData>\Brellin42\, the system's shared data folder
+//            (C:\ProgramData on a standard install; folders end in a backslash)
 //   Linux:   $XDG_DATA_HOME/Brellin42/ when that is an absolute path, else
 //            ~/.local/share/Brellin42/ (folders end in a slash)
 // The theme folder always ends in a forward slash. Callers append file names

@@ -1,7 +1,11 @@
 #include "plugin/services/ProductInfo.h"
 
 #if defined(_WIN32)
+#include "platform/file/PlatformPath.h"
+
 #include <windows.h>
+
+#include <filesystem>
 #else
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -33,27 +37,26 @@ std::string BuildProductInfo(const ProductInfoFacts& facts) {
 #if defined(_WIN32)
 
 std::string GetHostExecutablePath() {
+    // Long paths reach 32767 characters; a name cut short is no answer.
     std::vector<wchar_t> path(32768);
     const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
     if (n == 0 || n >= path.size()) return {};
-    const int bytes = WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(n), nullptr, 0,
-                                          nullptr, nullptr);
-    std::string utf8(static_cast<size_t>(bytes > 0 ? bytes : 0), '\0');
-    if (bytes > 0)
-        WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(n), utf8.data(), bytes,
-                            nullptr, nullptr);
-    return utf8;
+    return platform::FromSystemPath(std::filesystem::path(std::wstring(path.data(), n)));
 }
 
 std::string GetOsVersionText() {
-    // The version the system reports to this process (no manifest: as it reports).
+    // RtlGetVersion reports the real version; GetVersionEx answers a program
+    // without a compatibility manifest (a host may have none) with 6.2
+    // whatever the system is. It lives in ntdll, which every process has.
+    using RtlGetVersionFn = LONG(WINAPI*)(OSVERSIONINFOW*);
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    const FARPROC proc = ntdll ? GetProcAddress(ntdll, "RtlGetVersion") : nullptr;
+    if (!proc) return "Windows ";
+    const auto rtlGetVersion =
+        reinterpret_cast<RtlGetVersionFn>(reinterpret_cast<void (*)()>(proc));
     OSVERSIONINFOW info{};
     info.dwOSVersionInfoSize = sizeof(info);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    const BOOL ok = GetVersionExW(&info);
-#pragma GCC diagnostic pop
-    if (!ok) return "Windows ";
+    if (rtlGetVersion(&info) != 0) return "Windows ";
     return "Windows " + std::to_string(info.dwMajorVersion) + "." +
            std::to_string(info.dwMinorVersion);
 }

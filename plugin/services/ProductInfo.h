@@ -19,6 +19,7 @@ std::string BuildProductInfo(const ProductInfoFacts& facts);
 // [ui thread] The running process's executable (/proc/self/exe, or the main
 // module on Windows); empty when it cannot be found.
 std::string GetHostExecutablePath();
-// [ui thread] "Linux " and the kernel release, or "Windows " and the major and
-// minor version the system reports; only the system's name when the query fails.
+// [ui thread] "Linux " and the kernel release, or "Windows " and the system's
+// own major and minor version (not the one it tells programs without a
+// manifest); only the system's name when the query fails.
 std::string GetOsVersionText();

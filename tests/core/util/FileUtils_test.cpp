@@ -124,6 +124,33 @@ TEST(FileUtils, ScanDirectoryRecursiveListsFilesBelowWithSlashes) {
               (std::set<std::string>{"x.orvat"}));
 }
 
+// Names beyond ASCII are UTF-8 in our paths and must reach the system as the
+// same letters (UTF-16 on Windows, never the ANSI code page), both ways.
+TEST(FileUtils, NonAsciiNamesLoadSaveAndListAsUtf8) {
+    TempDir tmp;
+    const std::string folder = "Gr\xC3\xBC\xC3\x9F"
+                               "e \xE2\x98\x83";                             // "Grüße ☃"
+    const std::string file = "S\xC3\xBC\xC3\x9F \xD0\x96\xE6\xBC\xA2.orvat"; // "Süß Ж漢.orvat"
+    const std::string path = tmp.path().generic_string() + "/" + folder + "/" + file;
+    ASSERT_TRUE(WriteStringToFile("content", path));
+    EXPECT_TRUE(FileExists(path));
+    EXPECT_EQ(GetPathKind(tmp.path().generic_string() + "/" + folder), PathKind::Folder);
+    EXPECT_EQ(ReadFileToString(path), "content");
+    ASSERT_TRUE(WriteStringToFile("replaced", path));
+    EXPECT_EQ(ReadFileToString(path), "replaced");
+    // The name on disk is the one the user sees.
+    const auto u8 = [](const std::string& s) {
+        return std::filesystem::path(std::u8string(s.begin(), s.end()));
+    };
+    EXPECT_TRUE(std::filesystem::is_regular_file(tmp.path() / u8(folder) / u8(file)));
+    const std::vector<DirEntry> top = ListDirectory(tmp.path().generic_string());
+    ASSERT_EQ(top.size(), 1u);
+    EXPECT_EQ(top[0].name, folder);
+    EXPECT_TRUE(top[0].isDir);
+    EXPECT_EQ(ScanDirectoryRecursive(tmp.path().generic_string()),
+              (std::vector<std::string>{folder + "/" + file}));
+}
+
 TEST(FileUtils, DirEntryOrder) {
     struct Case {
         const char* a;

@@ -1,4 +1,5 @@
 #include "platform/window/LineEdit.h"
+#include "platform/window/SaveFileName.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,15 @@ TEST(SavePrompt, TypedNamesStayInTheFolderAndGetTheExtension) {
          "\xc3\x9c"
          "berdrive.orvat",
          false},
+#ifdef _WIN32
+        // A colon would write a hidden stream of the file "Warm", not a preset.
+        {"Warm:x", "", true},
+        {"Warm?", "", true},
+        {"a*b", "", true},
+        {"<Warm>", "", true},
+        {"say \"Warm\"", "", true},
+        {"a|b", "", true},
+#endif
     };
     for (const Case& c : cases) {
         std::string problem;

@@ -40,6 +40,22 @@ TEST(DataFolders, FollowXdgDataHomeElseTheHomeFolder) {
 }
 #endif
 
+#ifdef _WIN32
+TEST(DataFolders, LieInTheSystemsSharedDataFolder) {
+    // The shell's known folder, which the system also names in the environment.
+    const char* programData = std::getenv("ProgramData");
+    ASSERT_NE(programData, nullptr);
+    const std::string root = std::string(programData) + "\\Brellin42\\";
+    EXPECT_EQ(GetDataRoot(), root);
+    EXPECT_EQ(GetDataFolder(), root + "Orvat Data\\");
+    EXPECT_EQ(GetPresetsFolder(), root + "Orvat Presets\\");
+    EXPECT_EQ(GetThemeFolder(), root + "Orvat Data\\Theme/");
+    EXPECT_EQ(GetAmpsFolder(), root + "Orvat Amps\\");
+    EXPECT_EQ(GetSpeakersFolder(), root + "Orvat Speakers\\");
+    EXPECT_EQ(GetSettingsFile(), root + "Orvat Data\\userSettings.dat");
+}
+#endif
+
 TEST(UserSettings, MissingFileIsWrittenWithTheDefaultThemeThenMerged) {
     TempDir tmp;
     const std::string path = tmp.Sub("Orvat Data/userSettings.dat");
@@ -107,6 +123,22 @@ TEST(ProductInfo, HostPathAndSystemOfThisProcess) {
     EXPECT_TRUE(FileExists(exe));
     EXPECT_EQ(GetOsVersionText().rfind("Linux ", 0), 0u);
     EXPECT_GT(GetOsVersionText().size(), 6u);
+}
+#endif
+
+#ifdef _WIN32
+TEST(ProductInfo, HostPathAndSystemOfThisProcess) {
+    const std::string exe = GetHostExecutablePath();
+    EXPECT_TRUE(FileExists(exe)) << exe;
+    const std::string name = "orvat_plugin_data_tests.exe";
+    ASSERT_GE(exe.size(), name.size());
+    EXPECT_EQ(exe.substr(exe.size() - name.size()), name);
+    // The version the system keeps in the page it shares with every process
+    // (its layout is fixed): the real one, not the one it tells programs
+    // without a manifest.
+    const auto* shared = reinterpret_cast<const volatile unsigned long*>(0x7FFE026C);
+    EXPECT_EQ(GetOsVersionText(),
+              "Windows " + std::to_string(shared[0]) + "." + std::to_string(shared[1]));
 }
 #endif
 
