@@ -72,6 +72,20 @@ std::string GetModuleFilePath() {
     return platform::ThisModuleFile();
 }
 
+int64_t GetFileSize(std::string path) {
+    std::error_code error;
+    std::filesystem::path system;
+    try {
+        system = platform::ToSystemPath(path);
+    } catch (const std::exception&) {
+        return -1;
+    }
+    if (!std::filesystem::is_regular_file(system, error)) return -1;
+    const std::uintmax_t size = std::filesystem::file_size(system, error);
+    if (error || size > std::uintmax_t(INT64_MAX)) return -1;
+    return static_cast<int64_t>(size);
+}
+
 std::vector<char> ReadFileBytes(const char* path) {
     WDL_FileRead file(path, 1, 8192, 4, 0, 0);
     if (!file.IsOpen()) return {};

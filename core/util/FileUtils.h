@@ -41,6 +41,9 @@ bool FileExists(std::string path);
 // What a path names (links followed).
 enum class PathKind { Missing, File, Folder, Other };
 PathKind GetPathKind(std::string path);
+// The size in bytes of the regular file at path (links followed), from the
+// file system's record alone: nothing is read. -1 when it is no such file.
+int64_t GetFileSize(std::string path);
 // The UTF-8 path of the loaded module (the plug-in inside its bundle, or the
 // program); empty when the system does not say.
 std::string GetModuleFilePath();

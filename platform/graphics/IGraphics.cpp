@@ -203,12 +203,12 @@ bool IGraphics::RunFrame() {
 }
 
 IGraphicsImage IGraphics::GetImage() const {
-    cairo_surface_flush(mImpl->surface);
+    const engine::Surface& s = *mImpl->surface;
     IGraphicsImage image;
-    image.data = cairo_image_surface_get_data(mImpl->surface);
-    image.width = cairo_image_surface_get_width(mImpl->surface);
-    image.height = cairo_image_surface_get_height(mImpl->surface);
-    image.stride = cairo_image_surface_get_stride(mImpl->surface);
+    image.data = s.Data();
+    image.width = s.Width();
+    image.height = s.Height();
+    image.stride = s.Stride();
     return image;
 }
 
@@ -224,8 +224,7 @@ IColor IGraphics::GetPixel(int x, int y) const {
 }
 
 bool IGraphics::WritePNG(const std::string& path) const {
-    cairo_surface_flush(mImpl->surface);
-    return cairo_surface_write_to_png(mImpl->surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    return mImpl->surface->WritePNG(path);
 }
 
 // ---- input ----

@@ -106,8 +106,8 @@ private:
         float rate;
         float top, pxPerDb, range;
         IColor left, right, monoA, inputA, dataA, grid;
-        const float* in[2];
-        const float* out[2];
+        const CaptureSample* in[2];
+        const CaptureSample* out[2];
     };
 
     void ReadTheme(const StyleOwner& theme);
