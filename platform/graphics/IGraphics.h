@@ -160,8 +160,10 @@ public:
     bool MouseOverEnabled() const { return mMouseOverEnabled; }
     // Index in the control list of the control under the mouse, -1 for none.
     int GetMouseOver() const { return mMouseOverIdx; }
-    // Unscaled position of the pointer.
+    // Unscaled position of the pointer; kPointerOutside on both axes before
+    // the pointer came over the window and after it left.
     void GetMouseLocation(float& x, float& y) const;
+    static constexpr float kPointerOutside = -1.0e6f;
     // Unscaled position of the last press, and whether a button is held.
     void GetMouseDownPoint(float& x, float& y) const;
     bool IsMouseDown() const { return mMouseDown; }
@@ -307,7 +309,7 @@ private:
 
     bool mMouseOverEnabled = false;
     int mMouseOverIdx = -1;
-    float mMouseX = 0.f, mMouseY = 0.f;
+    float mMouseX = kPointerOutside, mMouseY = kPointerOutside;
     float mMouseDownX = 0.f, mMouseDownY = 0.f;
     bool mMouseDown = false;
     uint64_t mMouseDownCount = 0;

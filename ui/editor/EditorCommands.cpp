@@ -158,10 +158,11 @@ void VuskGUI::SettingsMenuAction(IControl* control) {
         const auto [end, error] =
             std::from_chars(digits.data(), digits.data() + digits.size(), percent);
         if (error != std::errc() || end != digits.data() + digits.size() || percent <= 0) return;
-        // The window follows even when the host refuses the new size.
-        g->Resize(VuskPlugin::kEditorWidth, VuskPlugin::kEditorHeight,
-                  static_cast<float>(percent) / 100.f, true);
-        mPlugin->SetSetting("ui_size_percent", digits);
+        // The host may refuse the new size: then the editor keeps its size and
+        // scale, and the stored size stays the one in force.
+        const float scale = static_cast<float>(percent) / 100.f;
+        g->Resize(VuskPlugin::kEditorWidth, VuskPlugin::kEditorHeight, scale, true);
+        if (g->GetDrawScale() == scale) mPlugin->SetSetting("ui_size_percent", digits);
     } else if (!menu->mFolder.empty() && StartsWith(menu->mSelectedPath, kThemePrefix)) {
         // Only files of the theme folder itself are themes; the listing's
         // filter also lets through paths like "Backup/Theme/x.txt".

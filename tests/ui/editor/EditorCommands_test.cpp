@@ -122,6 +122,19 @@ TEST_F(Commands, SettingsMenuListsCommandsThemesAndSizesAndResizes) {
     EXPECT_FLOAT_EQ(off->Graphics().GetDrawScale(), 1.5f);
     EXPECT_EQ(plugin->GetSetting("ui_size_percent"), "150");
     EXPECT_NE(ReadFileToString(GetSettingsFile()).find("150"), std::string::npos);
+
+    // A host that refuses the new size: the editor stays as it is, so does the
+    // stored size, and the menu still marks the size in force.
+    P().SetResizeAnswer(false);
+    Choose(gui->mSettingsMenu, {"Resize UI", "200%"});
+    EXPECT_TRUE(Logged("resize 1288x972"));
+    EXPECT_FLOAT_EQ(off->Graphics().GetDrawScale(), 1.5f);
+    EXPECT_EQ(off->Graphics().GetImage().width, 966);
+    EXPECT_EQ(plugin->GetSetting("ui_size_percent"), "150");
+    P().QueueMenuCancel();
+    Open(gui->mSettingsMenu);
+    EXPECT_EQ(P().LastMenu().back(), "  200%");
+    EXPECT_EQ(P().LastMenu()[P().LastMenu().size() - 3], "  150% (current)");
 }
 
 TEST_F(Commands, AnUnwritableSettingsFileLeavesTheNewSizeInForce) {
