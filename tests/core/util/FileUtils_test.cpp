@@ -99,6 +99,13 @@ TEST(FileUtils, FailedWritesGiveTheSystemsReason) {
         EXPECT_FALSE(WriteBytesToFile("abc", 3, c.path.c_str(), true, &error)) << c.path;
         EXPECT_EQ(error, std::make_error_code(c.expected)) << c.path << ": " << error.message();
     }
+#ifdef _WIN32
+    // A name Windows refuses: its own reason, as GetLastError gives it.
+    std::error_code error;
+    EXPECT_FALSE(WriteBytesToFile("abc", 3, tmp.Sub("a?b.orvat").c_str(), true, &error));
+    EXPECT_EQ(error, std::error_code(123, std::system_category())) // ERROR_INVALID_NAME
+        << error.message();
+#endif
 }
 
 TEST(FileUtils, WriteReplacesAnExistingFileAndLeavesNoTemporaries) {
