@@ -6,9 +6,14 @@
 
 #include "tests/ui/toolkit/ToolkitFixture.h"
 #include "tests/ui/toolkit/designmap/DesignMapFixtures.h"
+#include "plugin/state/DesignFile.h"
+#include "tests/support/TempDir.h"
 #include "ui/toolkit/NodeCanvas.h"
+#include "core/util/FileUtils.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -55,5 +60,50 @@ void BM_MapDragFrame(benchmark::State& state) {
     page.scene.off.MouseUp(x, 240);
 }
 BENCHMARK(BM_MapDragFrame)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// A design-map page switch with a library of n speaker designs: the folder
+// read into the browser list, the layout built and the current design
+// selected, as the editor does when it shows the page. Goals: 1 000 designs
+// within 0.2 s and 3 000 within 1 s.
+void BM_MapPageSwitch(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    TempDir folder;
+    VuskFx fx;
+    const std::vector<DevicePresetEntry> designs = RandomDesigns(n, 19, 91u);
+    const DesignSection& section = *GetDesignSection(2);
+    for (int i = 0; i < n; ++i) {
+        for (int k = 0; k < section.storedCount; ++k) {
+            Param& param = fx.params[static_cast<size_t>(section.firstStored + k)];
+            param.value = param.FromNormalized(designs[static_cast<size_t>(i)].values[size_t(k)]);
+        }
+        const std::vector<uint8_t> bytes = WriteDesignFile(2, fx);
+        char name[32];
+        std::snprintf(name, sizeof name, "d%d.cab", i);
+        WriteBytesToFile(bytes.data(), static_cast<int>(bytes.size()), folder.Sub(name).c_str(),
+                         true);
+    }
+    ToolkitScene scene(1.f);
+    NodeCanvas* map = scene.Attach(new NodeCanvas(IRECT(0, 0, 644, 486)));
+    DevicePresetList list;
+    for (auto _ : state) {
+        ScanDesignFolder(2, folder.Sub("") + "/", fx, list);
+        map->SetNodes(list.entries);
+        map->SelectNode(list.defaultIndex, true);
+        benchmark::DoNotOptimize(map->mTriangles.data());
+    }
+    state.counters["designs"] = static_cast<double>(list.entries.size());
+}
+BENCHMARK(BM_MapPageSwitch)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 } // namespace

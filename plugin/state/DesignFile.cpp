@@ -78,7 +78,10 @@ void ScanDesignFolder(int device, const std::string& folder, const VuskFx& fx,
     const int skipped = section->firstListed - section->firstStored;
     for (const std::string& path : paths) {
         const std::string fullPath = folder + path;
-        const std::vector<char> bytes = ReadFileBytes(fullPath.c_str());
+        // A file of another size cannot be a design: a folder full of other
+        // files then costs its listing, not a read of each.
+        std::vector<char> bytes;
+        if (GetFileSize(fullPath) == section->FileSize()) bytes = ReadFileBytes(fullPath.c_str());
         std::vector<float> stored;
         if (!ReadDesignFile(device, bytes.data(), static_cast<int>(bytes.size()), stored)) {
             std::printf("failed to load category preset <%s>, skipping\n", fullPath.c_str());

@@ -166,4 +166,41 @@ TEST_F(DesignScan, SortsByPathSkipsBrokenFilesAndRescalesLevels) {
     EXPECT_EQ(fx.params[VuskFx::kAmpAmount].value, 1.0f); // the scan changes nothing
 }
 
+// Every file of the folder is still tried and reported, but the size on
+// record decides first: a file of any other size than a design's is refused
+// without being read.
+TEST_F(DesignScan, FilesOfAnotherSizeAreRefusedFromTheirSize) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const std::string design = AsText(WriteDesignFile(1, fx));
+    const Case others[] = {
+        {"a-empty.amp", ""},
+        {"b-one.amp", "a"},
+        {"c-long.amp", design + "x"},
+        {"d-short.amp", design.substr(0, design.size() - 1)},
+        {"e-picture.png", std::string(200000, '\x7f')},
+    };
+    for (const Case& c : others) tmp.Put("designs/" + std::string(c.name), c.bytes);
+    PutDesign("designs/f-good.amp", 1, fx);
+
+    for (const Case& c : others)
+        EXPECT_EQ(GetFileSize(Folder() + c.name), static_cast<int64_t>(c.bytes.size())) << c.name;
+    EXPECT_EQ(GetFileSize(Folder() + "f-good.amp"), 60);
+    EXPECT_EQ(GetFileSize(Folder() + "missing.amp"), -1);
+    EXPECT_EQ(GetFileSize(tmp.Sub("designs")), -1); // a folder is no file
+
+    testing::internal::CaptureStdout();
+    ScanDesignFolder(1, Folder(), fx, list);
+    const std::string out = testing::internal::GetCapturedStdout();
+    std::string expected;
+    for (const Case& c : others)
+        expected += "failed to load category preset <" + Folder() + c.name + ">, skipping\n";
+    EXPECT_EQ(out, expected);
+    ASSERT_EQ(list.entries.size(), 10u); // the one design, then nine random ones
+    EXPECT_EQ(list.entries[0].name, "f-good");
+    EXPECT_EQ(list.defaultIndex, 0);
+}
+
 } // namespace

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 using iplug::igraphics::IVec2;
 
 float KernelSpread(const std::vector<float>& distances, float lambda) {
@@ -80,6 +84,206 @@ void NormaliseAxis(const std::vector<Vec>& y, double Vec::*axis, float IVec2::*o
         points[i].*out = spread ? float((y[i].*axis - lo) * 0.7 / extent + 0.15) : 0.5f;
 }
 
+
+// The positions, gradients and affinities of the embedding, one array per
+// axis so that four designs load as one vector.
+struct Embedding {
+    size_t n = 0;
+    std::vector<double> yx, yy, gx, gy;
+    std::vector<double> affinity; // pairs j < i, row by row
+    static size_t At(size_t i, size_t j) { return i * (i - 1) / 2 + j; }
+};
+
+// One pair's share of the gradient and its error term, in the order of
+// operations that every path of the gradient keeps.
+struct PairTerm {
+    double px, py, error;
+};
+
+inline PairTerm PairTermOf(const Embedding& m, size_t i, size_t j) {
+    const double dx = m.yx[i] - m.yx[j], dy = m.yy[i] - m.yy[j];
+    const double q = 1.0 / (dx * dx + dy * dy + 1.0);
+    const double e = m.affinity[Embedding::At(i, j)] - q;
+    const double c = 8.0 * q * q * e;
+    return {dx * c, dy * c, e * e};
+}
+
+// Row i of the gradient: the pairs j < i (added to i, taken from j), then the
+// weak pull to the centre that keeps the layout from drifting.
+inline void GradientRow(Embedding& m, size_t i, double& error, double& penalty) {
+    double gx = 0.0, gy = 0.0;
+    for (size_t j = 0; j < i; ++j) {
+        const PairTerm t = PairTermOf(m, i, j);
+        gx += t.px;
+        gy += t.py;
+        m.gx[j] -= t.px;
+        m.gy[j] -= t.py;
+        error += t.error;
+    }
+    const double rx = 0.001 * m.yx[i], ry = 0.001 * m.yy[i];
+    m.gx[i] = gx + 2.0 * rx;
+    m.gy[i] = gy + 2.0 * ry;
+    penalty += rx * rx + ry * ry;
+}
+
+// The gradient and the cost (error plus penalty) of the positions, every sum
+// in the plain order: rows in turn, pairs in turn.
+double Gradient(Embedding& m) {
+    double error = 0.0, penalty = 0.0;
+    for (size_t i = 0; i < m.n; ++i) GradientRow(m, i, error, penalty);
+    return penalty + error;
+}
+
+// The error sum runs over n^2 / 2 terms in a fixed order, one rounding after
+// another, which no vector can follow. But while a sum of non-negative terms
+// stays within one binade [2^e, 2^(e+1)), each addition rounds the term to
+// the binade's step u and adds that exactly: the sum then only depends on
+// each term rounded to a multiple of u, which can be added in any order as
+// whole numbers. A term that is a tie (exactly half a step over) would round
+// by the parity of the running sum; a block with one, or whose sum leaves
+// the binade, is added again term by term.
+struct ErrorSteps {
+    double start = 0.0, step = 0.0, inverse = 0.0, room = 0.0;
+    bool usable = false;
+
+    explicit ErrorSteps(double sum) : start(sum) {
+        if (!(sum >= 0x1p-900) || !(sum < 0x1p900)) return;
+        int e;
+        std::frexp(sum, &e); // sum = f 2^e, f in [0.5, 1): the binade ends at 2^e
+        step = std::ldexp(1.0, e - 53);
+        inverse = std::ldexp(1.0, 53 - e);
+        room = (std::ldexp(1.0, e) - sum) * inverse; // whole steps left in the binade
+        usable = true;
+    }
+    // The term rounded to whole steps; false for a tie or a term too large.
+    bool Round(double term, double& steps) const {
+        const double x = term * inverse, whole = std::floor(x), part = x - whole;
+        steps = whole + (part > 0.5 ? 1.0 : 0.0);
+        return part != 0.5 && x < 0x1p52;
+    }
+    bool Fits(double steps) const { return usable && steps < room; }
+    double After(double steps) const { return start + steps * step; }
+};
+
+bool WideLanes() {
+#if defined(__x86_64__) && defined(__GNUC__)
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+
+// Four rows at once against four columns at a time: each lane is one row's
+// running sum (so the row's pairs are added in column order) and the
+// columns' sums take the four rows in row order; a 4 x 4 transpose turns one
+// into the other. Every operation is the scalar path's, so every sum is
+// bit for bit the same. No fused multiply-add: "avx2" alone has none.
+__attribute__((target("avx2"))) double GradientWide(Embedding& m) {
+    const size_t n = m.n, blocks = n / 4;
+    double error = 0.0, penalty = 0.0;
+    const __m256d one = _mm256_set1_pd(1.0), eight = _mm256_set1_pd(8.0),
+                  half = _mm256_set1_pd(0.5), big = _mm256_set1_pd(0x1p52);
+    for (size_t b = 0; b < blocks; ++b) {
+        const size_t i0 = 4 * b;
+        const ErrorSteps steps(error);
+        const __m256d inverse = _mm256_set1_pd(steps.inverse);
+        __m256d rowX = _mm256_setzero_pd(), rowY = _mm256_setzero_pd();
+        __m256d whole = _mm256_setzero_pd(), bad = _mm256_setzero_pd();
+        __m256d yiX[4], yiY[4];
+        const double* a[4];
+        for (int r = 0; r < 4; ++r) {
+            yiX[r] = _mm256_set1_pd(m.yx[i0 + size_t(r)]);
+            yiY[r] = _mm256_set1_pd(m.yy[i0 + size_t(r)]);
+            a[r] = m.affinity.data() + Embedding::At(i0 + size_t(r), 0);
+        }
+        for (size_t j0 = 0; j0 < i0; j0 += 4) {
+            const __m256d yjX = _mm256_loadu_pd(&m.yx[j0]), yjY = _mm256_loadu_pd(&m.yy[j0]);
+            __m256d px[4], py[4];
+            for (int r = 0; r < 4; ++r) {
+                const __m256d dx = _mm256_sub_pd(yiX[r], yjX), dy = _mm256_sub_pd(yiY[r], yjY);
+                const __m256d d2 = _mm256_add_pd(
+                    _mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)), one);
+                const __m256d q = _mm256_div_pd(one, d2);
+                const __m256d e = _mm256_sub_pd(_mm256_loadu_pd(a[r] + j0), q);
+                const __m256d c = _mm256_mul_pd(_mm256_mul_pd(_mm256_mul_pd(eight, q), q), e);
+                px[r] = _mm256_mul_pd(dx, c);
+                py[r] = _mm256_mul_pd(dy, c);
+                const __m256d x = _mm256_mul_pd(_mm256_mul_pd(e, e), inverse);
+                const __m256d w = _mm256_floor_pd(x), part = _mm256_sub_pd(x, w);
+                whole = _mm256_add_pd(
+                    whole, _mm256_add_pd(w, _mm256_and_pd(_mm256_cmp_pd(part, half, _CMP_GT_OQ), one)));
+                bad = _mm256_or_pd(bad, _mm256_or_pd(_mm256_cmp_pd(part, half, _CMP_EQ_OQ),
+                                                     _mm256_cmp_pd(x, big, _CMP_NLT_UQ)));
+            }
+            __m256d gx = _mm256_loadu_pd(&m.gx[j0]), gy = _mm256_loadu_pd(&m.gy[j0]);
+            for (int r = 0; r < 4; ++r) {
+                gx = _mm256_sub_pd(gx, px[r]);
+                gy = _mm256_sub_pd(gy, py[r]);
+            }
+            _mm256_storeu_pd(&m.gx[j0], gx);
+            _mm256_storeu_pd(&m.gy[j0], gy);
+            for (__m256d* p : {px, py}) {
+                const __m256d t0 = _mm256_unpacklo_pd(p[0], p[1]), t1 = _mm256_unpackhi_pd(p[0], p[1]);
+                const __m256d t2 = _mm256_unpacklo_pd(p[2], p[3]), t3 = _mm256_unpackhi_pd(p[2], p[3]);
+                p[0] = _mm256_permute2f128_pd(t0, t2, 0x20);
+                p[1] = _mm256_permute2f128_pd(t1, t3, 0x20);
+                p[2] = _mm256_permute2f128_pd(t0, t2, 0x31);
+                p[3] = _mm256_permute2f128_pd(t1, t3, 0x31);
+            }
+            for (int l = 0; l < 4; ++l) {
+                rowX = _mm256_add_pd(rowX, px[l]);
+                rowY = _mm256_add_pd(rowY, py[l]);
+            }
+        }
+        double gx[4], gy[4], lanes[4];
+        _mm256_storeu_pd(gx, rowX);
+        _mm256_storeu_pd(gy, rowY);
+        _mm256_storeu_pd(lanes, whole);
+        double total = (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
+        bool exact = _mm256_movemask_pd(bad) == 0;
+        // The pairs within the block, and each row's pull, in row order.
+        for (size_t r = 0; r < 4; ++r) {
+            const size_t i = i0 + r;
+            for (size_t s = 0; s < r; ++s) {
+                const PairTerm t = PairTermOf(m, i, i0 + s);
+                gx[r] += t.px;
+                gy[r] += t.py;
+                gx[s] -= t.px;
+                gy[s] -= t.py;
+                double rounded;
+                exact = steps.Round(t.error, rounded) && exact;
+                total += rounded;
+            }
+            const double rx = 0.001 * m.yx[i], ry = 0.001 * m.yy[i];
+            gx[r] += 2.0 * rx;
+            gy[r] += 2.0 * ry;
+            penalty += rx * rx + ry * ry;
+        }
+        for (size_t r = 0; r < 4; ++r) {
+            m.gx[i0 + r] = gx[r];
+            m.gy[i0 + r] = gy[r];
+        }
+        if (exact && steps.Fits(total)) {
+            error = steps.After(total);
+        } else {
+            for (size_t i = i0; i < i0 + 4; ++i)
+                for (size_t j = 0; j < i; ++j) error += PairTermOf(m, i, j).error;
+        }
+    }
+    for (size_t i = 4 * blocks; i < n; ++i) GradientRow(m, i, error, penalty);
+    return penalty + error;
+}
+
+#else
+
+double GradientWide(Embedding& m) {
+    return Gradient(m);
+}
+
+#endif
+
 } // namespace
 
 std::vector<IVec2> EmbedDesigns(const DesignRows& rows) {
@@ -129,45 +333,44 @@ std::vector<IVec2> EmbedDesigns(const DesignRows& rows) {
             affinity[i][j] = 1.0 / ((lambda[i] + lambda[j]) * dist[i][j] * 0.5 + 1.0);
     }
 
-    std::vector<Vec> grad(n), prevGrad(n), gain(n, Vec{1.0, 1.0});
+    Embedding m;
+    m.n = n;
+    m.yx.resize(n);
+    m.yy.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        m.yx[i] = y[i].x;
+        m.yy[i] = y[i].y;
+    }
+    m.gx.resize(n);
+    m.gy.resize(n);
+    m.affinity.resize(n * (n - 1) / 2);
+    for (size_t i = 1; i < n; ++i)
+        for (size_t j = 0; j < i; ++j)
+            m.affinity[Embedding::At(i, j)] =
+                1.0 / ((lambda[i] + lambda[j]) * dist[i][j] * 0.5 + 1.0);
+    dist = {};
+
+    std::vector<Vec> prevGrad(n), gain(n, Vec{1.0, 1.0});
     double step = 0.01, prevCost = 0.0;
     auto adapt = [](double g, double prev, double& gainOnAxis) {
         const double t =
             (1.333 - std::fabs(prev - g) / (std::fabs(g) + std::fabs(prev))) * gainOnAxis;
         gainOnAxis = std::max(t < 10.0 ? t : 10.0, 0.1); // a NaN quotient also gives 10
     };
+    const bool wide = WideLanes();
     for (int iteration = 0; iteration < 500; ++iteration) {
-        double error = 0.0, penalty = 0.0;
-        std::fill(grad.begin(), grad.end(), Vec{});
-        for (size_t i = 0; i < n; ++i) {
-            for (size_t j = 0; j < i; ++j) {
-                const double dx = y[i].x - y[j].x, dy = y[i].y - y[j].y;
-                const double q = 1.0 / (dx * dx + dy * dy + 1.0);
-                const double e = affinity[i][j] - q;
-                const double c = 8.0 * q * q * e;
-                grad[i].x += dx * c;
-                grad[i].y += dy * c;
-                grad[j].x -= dx * c;
-                grad[j].y -= dy * c;
-                error += e * e;
-            }
-            // A weak pull to the centre keeps the layout from drifting.
-            const double rx = 0.001 * y[i].x, ry = 0.001 * y[i].y;
-            grad[i].x += 2.0 * rx;
-            grad[i].y += 2.0 * ry;
-            penalty += rx * rx + ry * ry;
-        }
-        const double cost = penalty + error;
+        const double cost = wide ? GradientWide(m) : Gradient(m);
         if (iteration > 0) step = std::max(step * (prevCost >= cost ? 1.333 : 0.333), 0.00001);
         prevCost = cost;
         for (size_t i = 0; i < n; ++i) {
-            adapt(grad[i].x, prevGrad[i].x, gain[i].x);
-            adapt(grad[i].y, prevGrad[i].y, gain[i].y);
-            y[i].x -= step * gain[i].x * grad[i].x;
-            y[i].y -= step * gain[i].y * grad[i].y;
+            adapt(m.gx[i], prevGrad[i].x, gain[i].x);
+            adapt(m.gy[i], prevGrad[i].y, gain[i].y);
+            m.yx[i] -= step * gain[i].x * m.gx[i];
+            m.yy[i] -= step * gain[i].y * m.gy[i];
+            prevGrad[i] = {m.gx[i], m.gy[i]};
         }
-        prevGrad = grad;
     }
+    for (size_t i = 0; i < n; ++i) y[i] = {m.yx[i], m.yy[i]};
 
     // Equal designs share one position exactly, whatever the rounding of
     // their separate sums did to them.

@@ -6,6 +6,15 @@
 // A triple whose points are collinear, coincident or so nearly collinear that
 // the squared circumradius exceeds 1e25 is never a triangle, so every
 // triangle has a positive area. The geometry is worked out in double.
+//
+// The rule is decided for each triple exactly as EmptyCircleTriangles does,
+// but only the triples that can pass are tried: the triangles of an
+// incremental Delaunay triangulation built with exact predicates, and every
+// triple of a group of points that lie on one circle up to rounding (or on
+// one hull line), so that the ties the rule keeps are all found. The points
+// that can lie inside a circle are found on a grid. Sets that the exact
+// predicates cannot hold (coordinates too far apart in scale, coincident
+// points) are decided by trying every triple, with the same result.
 
 #include <cstdint>
 #include <vector>
@@ -27,3 +36,13 @@ private:
     std::vector<int32_t> mTriangles;
     int32_t mCount = 0;
 };
+
+// The empty-circle rule tried on every triple, in order, with every other
+// point: the definition of the triangulation (n^4 in the worst case), three
+// indices per triangle.
+std::vector<int32_t> EmptyCircleTriangles(const float* points, int32_t n);
+
+// The same triangles from the candidate triples only. False, with `out`
+// unspecified, for a set that the exact predicates cannot hold; then only
+// EmptyCircleTriangles decides it.
+bool CandidateTriangles(const float* points, int32_t n, std::vector<int32_t>& out);

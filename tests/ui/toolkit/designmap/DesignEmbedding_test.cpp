@@ -1,10 +1,12 @@
 #include "ui/toolkit/designmap/DesignEmbedding.h"
 
 #include "tests/ui/toolkit/designmap/DesignMapFixtures.h"
+#include "tests/ui/toolkit/designmap/ReferenceLayout.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -166,6 +168,49 @@ TEST(EmbedDesigns, DegenerateListsGetDefinedPlaces) {
 TEST(FirstEqualRows, PointsEveryRowAtTheFirstEqualOne) {
     const DesignRows rows = {{1, 2}, {3, 4}, {1, 2}, {3, 4}, {1, 2}, {5, 6}};
     EXPECT_EQ(FirstEqualRows(rows), (std::vector<size_t>{0, 1, 0, 1, 0, 5}));
+}
+
+// The embedding runs its sums four designs at a time; every position must
+// still be bit for bit the plain pair-by-pair sum's, on random lists of all
+// sizes (the last rows beyond a multiple of four included) and on lists
+// where many distances tie.
+TEST(EmbedDesigns, PositionsAreExactlyThoseOfThePlainSums) {
+    struct Case {
+        const char* what;
+        DesignRows rows;
+    };
+    auto random = [](int n, int dim, uint32_t seed) {
+        DesignRows rows;
+        for (const DevicePresetEntry& e : RandomDesigns(n, dim, seed)) rows.push_back(e.values);
+        return rows;
+    };
+    std::vector<Case> cases = {
+        {"two", random(2, 11, 1u)},
+        {"five", random(5, 11, 2u)},
+        {"nine, one value each", random(9, 1, 3u)},
+        {"forty", random(40, 11, 4u)},
+        {"a hundred and three", random(103, 19, 5u)},
+        {"three hundred and two", random(302, 11, 6u)},
+    };
+    DesignRows lattice, repeated, collinear;
+    for (int i = 0; i < 8; ++i)
+        for (int j = 0; j < 8; ++j) lattice.push_back({i / 7.0f, j / 7.0f, 0.5f});
+    for (int i = 0; i < 30; ++i) repeated.push_back({float(i % 3) * 0.5f, 0.25f, float(i % 2)});
+    for (int i = 0; i < 21; ++i) collinear.push_back({i / 20.0f, i / 20.0f, i / 20.0f});
+    cases.push_back({"a lattice of designs", lattice});
+    cases.push_back({"three designs, each ten times", repeated});
+    cases.push_back({"designs along a line", collinear});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<IVec2> fast = EmbedDesigns(c.rows);
+        const std::vector<IVec2> plain = reference::ReferenceEmbedDesigns(c.rows);
+        ASSERT_EQ(fast.size(), plain.size());
+        for (size_t i = 0; i < fast.size(); ++i) {
+            EXPECT_EQ(std::memcmp(&fast[i], &plain[i], sizeof(IVec2)), 0)
+                << i << ": " << fast[i].x << ", " << fast[i].y << " against " << plain[i].x << ", "
+                << plain[i].y;
+        }
+    }
 }
 
 } // namespace

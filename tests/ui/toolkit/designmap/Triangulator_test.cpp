@@ -102,4 +102,141 @@ TEST(Triangulator, ARegularGridKeepsEveryTriangleOfItsCocircularSquares) {
     EXPECT_EQ(t.Triangles(), (std::vector<int32_t>{0, 1, 2}));
 }
 
+// Point sets where the rule has many ties or comes down to rounding, and
+// plain random ones up to a few hundred points: the triangles found from
+// the candidates must be exactly the rule's, tie for tie.
+std::vector<float> Jittered(std::vector<float> xy, uint32_t seed, int ulps) {
+    TestRandom random(seed);
+    for (float& v : xy)
+        for (int u = int(random.Next() * float(2 * ulps + 1)) - ulps; u != 0; u += u > 0 ? -1 : 1)
+            v = std::nextafter(v, u > 0 ? 10.f : -10.f);
+    return xy;
+}
+
+std::vector<float> RandomSet(int n, uint32_t seed, bool corners) {
+    TestRandom random(seed);
+    std::vector<float> xy;
+    for (int i = 0; i < 2 * n; ++i) xy.push_back(0.15f + 0.7f * random.Next());
+    if (corners) {
+        const std::vector<float> c = Corners();
+        xy.insert(xy.end(), c.begin(), c.end());
+    }
+    return xy;
+}
+
+std::vector<float> Lattice(int side, float step, float origin, bool corners) {
+    std::vector<float> xy;
+    for (int i = 0; i < side; ++i)
+        for (int j = 0; j < side; ++j) xy.insert(xy.end(), {origin + step * i, origin + step * j});
+    if (corners) {
+        const std::vector<float> c = Corners();
+        xy.insert(xy.end(), c.begin(), c.end());
+    }
+    return xy;
+}
+
+std::vector<float> OnACircle(int n, float r) {
+    std::vector<float> xy;
+    for (int i = 0; i < n; ++i) {
+        const double a = 6.283185307179586 * i / n;
+        xy.push_back(0.5f + r * float(std::cos(a)));
+        xy.push_back(0.5f + r * float(std::sin(a)));
+    }
+    return xy;
+}
+
+TEST(Triangulator, CandidateTrianglesAreExactlyTheRulesOnHardSets) {
+    struct Case {
+        const char* what;
+        std::vector<float> xy;
+        bool exact; // the exact predicates take the set
+    };
+    std::vector<Case> cases = {
+        {"random 150 in the corners", RandomSet(150, 11u, true), true},
+        {"random 300 in the corners", RandomSet(300, 12u, true), true},
+        {"random 200 without corners", RandomSet(200, 13u, false), true},
+        {"integer lattice 12 x 12", Lattice(12, 1.f, 0.f, false), true},
+        {"lattice 9 x 9 in the map square", Lattice(9, 0.0875f, 0.15f, true), true},
+        {"lattice 10 x 10 moved by an ulp or two", Jittered(Lattice(10, 0.07f, 0.15f, true), 5u, 2),
+         true},
+        {"lattice 8 x 8 moved by up to 50 ulps", Jittered(Lattice(8, 0.1f, 0.15f, true), 6u, 50),
+         true},
+        {"one exact circle of twelve",
+         {5, 0, -5, 0, 0, 5, 0, -5, 3, 4, -3, 4, 3, -4, -3, -4, 4, 3, -4, 3, 4, -3, -4, -3},
+         true},
+        {"a rounded circle of 40 and its centre",
+         [] {
+             std::vector<float> xy = OnACircle(40, 0.3f);
+             xy.insert(xy.end(), {0.5f, 0.5f});
+             return xy;
+         }(),
+         true},
+        {"two rounded circles in the corners",
+         [] {
+             std::vector<float> xy = OnACircle(24, 0.3f), inner = OnACircle(12, 0.1f);
+             xy.insert(xy.end(), inner.begin(), inner.end());
+             const std::vector<float> c = Corners();
+             xy.insert(xy.end(), c.begin(), c.end());
+             return xy;
+         }(),
+         true},
+        {"twenty on a line and three beside",
+         [] {
+             std::vector<float> xy;
+             for (int i = 0; i < 20; ++i) xy.insert(xy.end(), {0.15f + 0.035f * i, 0.4f});
+             xy.insert(xy.end(), {0.3f, 0.7f, 0.6f, 0.2f, 0.5f, 0.41f});
+             return xy;
+         }(),
+         true},
+        {"a hull that is nearly a line",
+         [] {
+             std::vector<float> xy;
+             for (int i = 0; i < 30; ++i) {
+                 const float x = 0.15f + 0.02f * i;
+                 xy.insert(xy.end(), {x, 0.2f + 1e-6f * (x - 0.45f) * (x - 0.45f)});
+             }
+             xy.insert(xy.end(), {0.4f, 0.8f, 0.5f, 0.6f});
+             return xy;
+         }(),
+         true},
+        {"coincident points", {0.2f, 0.2f, 0.8f, 0.2f, 0.5f, 0.8f, 0.2f, 0.2f, 0.5f, 0.4f}, false},
+        {"scales too far apart", {1e-12f, 0, 1, 0, 0, 1, 1, 1, 0.5f, 0.3f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int32_t n = static_cast<int32_t>(c.xy.size() / 2);
+        const std::vector<int32_t> rule = EmptyCircleTriangles(c.xy.data(), n);
+        std::vector<int32_t> found;
+        EXPECT_EQ(CandidateTriangles(c.xy.data(), n, found), c.exact);
+        if (c.exact) {
+            EXPECT_EQ(found, rule);
+        }
+        Triangulator t;
+        EXPECT_EQ(t.Triangulate(c.xy.data(), n), static_cast<int32_t>(rule.size() / 3));
+        EXPECT_EQ(t.Triangles(), rule);
+    }
+}
+
+TEST(Triangulator, CandidateTrianglesMatchTheRuleOnManyRandomSets) {
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        const int n = 3 + static_cast<int>(seed * 37u % 200u);
+        std::vector<float> xy = RandomSet(n, seed * 101u, seed % 2 == 0);
+        // Every fourth set on a coarse grid, where cocircular quads abound.
+        if (seed % 4 == 1)
+            for (float& v : xy) v = std::round(v * 16.f) / 16.f;
+        std::vector<float> unique;
+        for (size_t i = 0; i < xy.size(); i += 2) {
+            bool seen = false;
+            for (size_t j = 0; j < unique.size(); j += 2)
+                seen = seen || (unique[j] == xy[i] && unique[j + 1] == xy[i + 1]);
+            if (!seen) unique.insert(unique.end(), {xy[i], xy[i + 1]});
+        }
+        const int32_t count = static_cast<int32_t>(unique.size() / 2);
+        std::vector<int32_t> found;
+        ASSERT_TRUE(CandidateTriangles(unique.data(), count, found));
+        EXPECT_EQ(found, EmptyCircleTriangles(unique.data(), count));
+    }
+}
+
 } // namespace
