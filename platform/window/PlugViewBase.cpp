@@ -78,10 +78,21 @@ void PlugViewBase::FinishTearDown() {
     CloseWindow();
 }
 
-bool PlugViewBase::AskHostForSize(int width, int height) {
-    if (!mFrame) return false;
-    vst3::ViewRect r{0, 0, width, height};
-    return mFrame->resizeView(this, &r) == vst3::kResultOk;
+ViewSizeHandshake::Sides PlugViewBase::SizeSides() {
+    return {[this](const iplug::igraphics::IResizeRequest& r) {
+                if (mGraphics) mGraphics->Resize(r.width, r.height, r.scale, false);
+            },
+            [this](int w, int h) {
+                if (HasWindow()) WindowTakesSize(w, h);
+            }};
+}
+
+bool PlugViewBase::RequestSize(const iplug::igraphics::IResizeRequest& request) {
+    return mSize.Request(mFrame, *this, request, SizeSides());
+}
+
+vst3::tresult PlugViewBase::onSize(vst3::ViewRect* newSize) {
+    return mSize.OnSize(newSize, SizeSides());
 }
 
 vst3::tresult PlugViewBase::getSize(vst3::ViewRect* size) {
@@ -109,9 +120,7 @@ vst3::tresult PlugViewBase::canResize() {
 vst3::tresult PlugViewBase::checkSizeConstraint(vst3::ViewRect* rect) {
     if (!rect) return vst3::kInvalidArgument;
     if (!EnsureGraphics()) return vst3::kResultFalse;
-    rect->right = rect->left + mGraphics->WindowWidth();
-    rect->bottom = rect->top + mGraphics->WindowHeight();
-    return vst3::kResultTrue;
+    return ConstrainToFixedSize(rect, mGraphics->WindowWidth(), mGraphics->WindowHeight());
 }
 
 // ---- IOffscreenEditor ---------------------------------------------------------

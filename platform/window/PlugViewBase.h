@@ -8,11 +8,13 @@
 //
 // Sizes are physical pixels: the base size times the draw scale. The view has
 // a fixed size (canResize is false); the only size changes are the editor's
-// own scale changes. Every call is [ui thread].
+// own scale changes, which come into force once the host agrees
+// (ViewSizeHandshake). Every call is [ui thread].
 
 #include "platform/vst3/abi/OffscreenEditor.h"
 #include "platform/vst3/abi/PlugView.h"
 #include "platform/window/EditorBinding.h"
+#include "platform/window/ViewSize.h"
 
 #include <atomic>
 #include <memory>
@@ -28,6 +30,7 @@ public:
 
     // IPlugView: what needs no window.
     vst3::tresult ORVAT_VST3_CALL getSize(vst3::ViewRect* size) override;
+    vst3::tresult ORVAT_VST3_CALL onSize(vst3::ViewRect* newSize) override;
     vst3::tresult ORVAT_VST3_CALL onFocus(vst3::TBool state) override;
     vst3::tresult ORVAT_VST3_CALL setFrame(vst3::IPlugFrame* frame) override;
     vst3::tresult ORVAT_VST3_CALL canResize() override;
@@ -58,6 +61,9 @@ protected:
     virtual bool HasWindow() const = 0;
     // Closes the window and everything it started; the editor is gone after.
     virtual void CloseWindow() = 0;
+    // The host gave the view this size: the window takes it and shows the
+    // editor's pixels afresh.
+    virtual void WindowTakesSize(int width, int height) = 0;
 
     bool EnsureGraphics();
     // Around every call that comes from the window system or the host's loop.
@@ -67,17 +73,20 @@ protected:
     void TearDown();
     bool TearDownPending() const { return mTearDownPending; }
     bool IsOffscreen() const { return mOffscreen; }
-    // The host's window size request (resizeView); true when it agreed.
-    bool AskHostForSize(int width, int height);
+    // The editor's size request (the presenter's RequestResize), through the
+    // handshake with the host; true once it is in force.
+    bool RequestSize(const iplug::igraphics::IResizeRequest& request);
 
     std::unique_ptr<IEditorBinding> mBinding;
     std::unique_ptr<iplug::igraphics::IGraphics> mGraphics;
     vst3::IPlugFrame* mFrame = nullptr;
 
 private:
+    ViewSizeHandshake::Sides SizeSides();
     void FinishTearDown();
     vst3::tresult OffscreenButton(float x, float y, bool down);
 
+    ViewSizeHandshake mSize;
     std::atomic<vst3::uint32> mRefs{1};
     int mCallDepth = 0;
     bool mTearDownPending = false;

@@ -145,12 +145,14 @@ void* Win32PlugView::OnEditColour(void* dc, HWND control) {
     return mPresenter ? mPresenter->TextEntryColour(dc, control) : nullptr;
 }
 
-bool Win32PlugView::RequestResize(int width, int height) {
-    const bool accepted = AskHostForSize(width, height);
-    // Some hosts accept and never call onSize: the window follows anyway.
-    if (mWindow) mWindow->ResizeTo(width, height);
+bool Win32PlugView::RequestResize(const iplug::igraphics::IResizeRequest& request) {
+    return RequestSize(request);
+}
+
+void Win32PlugView::WindowTakesSize(int width, int height) {
+    if (!mWindow) return;
+    mWindow->ResizeTo(width, height);
     mNeedFullPresent = true;
-    return accepted;
 }
 
 void Win32PlugView::HideCursor(bool hide, bool lock) {
@@ -179,14 +181,6 @@ vst3::tresult Win32PlugView::onKeyDown(vst3::char16 key, vst3::int16 keyCode,
 
 vst3::tresult Win32PlugView::onKeyUp(vst3::char16, vst3::int16, vst3::int16) {
     return IsTextEntryOpen() ? vst3::kResultTrue : vst3::kResultFalse;
-}
-
-vst3::tresult Win32PlugView::onSize(vst3::ViewRect* newSize) {
-    if (!newSize) return vst3::kInvalidArgument;
-    // Some hosts pass an empty rectangle; the window keeps its size then.
-    if (mWindow && newSize->getWidth() > 0 && newSize->getHeight() > 0)
-        mWindow->ResizeTo(newSize->getWidth(), newSize->getHeight());
-    return vst3::kResultTrue;
 }
 
 bool Win32PlugView::IsTextEntryOpen() const {

@@ -39,7 +39,6 @@ public:
                                             vst3::int16 modifiers) override;
     vst3::tresult ORVAT_VST3_CALL onKeyUp(vst3::char16 key, vst3::int16 keyCode,
                                           vst3::int16 modifiers) override;
-    vst3::tresult ORVAT_VST3_CALL onSize(vst3::ViewRect* newSize) override;
 
     // For tests and diagnostics: the child window (null when not attached),
     // how often pixels were put on it, the text entry.
@@ -53,6 +52,7 @@ private:
 
     bool HasWindow() const override { return mWindow != nullptr; }
     void CloseWindow() override;
+    void WindowTakesSize(int width, int height) override;
 
     // IEditorWindowClient
     void OnDisplayTick() override;
@@ -70,7 +70,7 @@ private:
     void* OnEditColour(void* dc, HWND__* control) override;
 
     // IWin32ViewServices
-    bool RequestResize(int width, int height) override;
+    bool RequestResize(const iplug::igraphics::IResizeRequest& request) override;
     void HideCursor(bool hide, bool lock) override;
 
     std::unique_ptr<Win32EditorWindow> mWindow;

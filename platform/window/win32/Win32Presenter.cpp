@@ -107,8 +107,8 @@ void Win32Presenter::HideMouseCursor(bool hide, bool lock) {
     mView.HideCursor(hide, lock);
 }
 
-bool Win32Presenter::RequestResize(int windowWidth, int windowHeight) {
-    return mView.RequestResize(windowWidth, windowHeight);
+bool Win32Presenter::RequestResize(const IResizeRequest& request) {
+    return mView.RequestResize(request);
 }
 
 } // namespace platform::window

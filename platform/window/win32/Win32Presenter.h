@@ -28,8 +28,8 @@ class Win32TextEntry;
 // What the presenter needs of the view that owns it.
 class IWin32ViewServices {
 public:
-    // Asks the host for a new window size in pixels and resizes the window.
-    virtual bool RequestResize(int width, int height) = 0;
+    // The editor's new size, asked of the host; true once it is in force.
+    virtual bool RequestResize(const iplug::igraphics::IResizeRequest& request) = 0;
     virtual void HideCursor(bool hide, bool lock) = 0;
 
 protected:
@@ -72,7 +72,7 @@ public:
     bool OpenURL(const std::string& url) override;
     bool RevealPath(const std::string& path, bool select) override;
     void HideMouseCursor(bool hide, bool lock) override;
-    bool RequestResize(int windowWidth, int windowHeight) override;
+    bool RequestResize(const iplug::igraphics::IResizeRequest& request) override;
 
 private:
     float Scale() const;
