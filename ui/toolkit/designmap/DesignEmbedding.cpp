@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -433,43 +435,52 @@ public:
         }
     }
     ~Workers() {
-        mStop.store(true, std::memory_order_relaxed);
-        mGeneration.fetch_add(1, std::memory_order_release);
-        mGeneration.notify_all();
+        {
+            const std::lock_guard<std::mutex> hold(mLock);
+            mStop = true;
+        }
+        mStart.notify_all();
         for (std::thread& t : mThreads) t.join();
     }
     size_t Count() const { return mThreads.size() + 1; }
 
     // job(worker, workers) on every worker.
-    template <typename Job> void Run(const Job& job) {
-        mJob = [&job](size_t w, size_t count) { job(w, count); };
-        mDone.store(0, std::memory_order_relaxed);
-        mGeneration.fetch_add(1, std::memory_order_release);
-        mGeneration.notify_all();
+    template <typename Job>
+    void Run(const Job& job) {
+        {
+            const std::lock_guard<std::mutex> hold(mLock);
+            mJob = [&job](size_t w, size_t count) { job(w, count); };
+            mPending = mThreads.size();
+            ++mGeneration;
+        }
+        mStart.notify_all();
         job(0, Count());
-        for (size_t done = mDone.load(std::memory_order_acquire); done < mThreads.size();
-             done = mDone.load(std::memory_order_acquire))
-            mDone.wait(done, std::memory_order_acquire);
+        std::unique_lock<std::mutex> hold(mLock);
+        mFinished.wait(hold, [this] { return mPending == 0; });
     }
 
 private:
     void Serve(size_t worker) {
         uint64_t seen = 0;
+        std::unique_lock<std::mutex> hold(mLock);
         for (;;) {
-            mGeneration.wait(seen, std::memory_order_acquire);
-            seen = mGeneration.load(std::memory_order_acquire);
-            if (mStop.load(std::memory_order_relaxed)) return;
+            mStart.wait(hold, [&] { return mStop || mGeneration != seen; });
+            if (mStop) return;
+            seen = mGeneration;
+            hold.unlock();
             mJob(worker, Count());
-            mDone.fetch_add(1, std::memory_order_release);
-            mDone.notify_all();
+            hold.lock();
+            if (--mPending == 0) mFinished.notify_one();
         }
     }
 
     std::vector<std::thread> mThreads;
+    std::mutex mLock;
+    std::condition_variable mStart, mFinished;
     std::function<void(size_t, size_t)> mJob;
-    std::atomic<uint64_t> mGeneration{0};
-    std::atomic<size_t> mDone{0};
-    std::atomic<bool> mStop{false};
+    uint64_t mGeneration = 0;
+    size_t mPending = 0;
+    bool mStop = false;
 };
 
 class ParallelGradient {
@@ -484,8 +495,12 @@ public:
 
     // The gradient into m.gx, m.gy; returns the cost.
     double Pass() {
-        mWorkers.Run([this](size_t w, size_t count) {
-            for (size_t b = w; b < mBlocks; b += count)
+        // Blocks are handed out in turn, so that a thread that runs late
+        // (the machine being busy) takes fewer.
+        mNext.store(0, std::memory_order_relaxed);
+        mWorkers.Run([this](size_t, size_t) {
+            for (size_t b = mNext.fetch_add(1, std::memory_order_relaxed); b < mBlocks;
+                 b = mNext.fetch_add(1, std::memory_order_relaxed))
                 DesignBlock(mM, 4 * b, mInverse[b], &mM.gx[4 * b], &mM.gy[4 * b], mErrors[b]);
         });
         // Join the blocks' error sums in order; a block that left its binade,
@@ -519,6 +534,7 @@ private:
     const size_t mBlocks;
     std::vector<BlockError> mErrors;
     std::vector<double> mInverse;
+    std::atomic<size_t> mNext{0};
 };
 
 // Helper threads for a list of n designs: none for small lists, where
