@@ -168,7 +168,9 @@ double Median(std::vector<double> v) {
 //   5  Dynamics 50, the rest at the defaults (against mode 3: its cost);
 //   6  the defaults with a loud burst at the start of each second and
 //      silence after it, so that the tails decay (against mode 3: silence
-//      costs no more than signal).
+//      costs no more than signal);
+//   7  the defaults with the amp capture on, as while an editor is open
+//      (against mode 3: what capturing costs).
 // Modes 1 and 2 process the same parameter states for the same number of
 // stretches through the same calls; what mode 1 adds is the event
 // application, the per-call designs redone on each change, and smoothing
@@ -196,6 +198,7 @@ void RunEngine(benchmark::State& state, int channels, int block, int mode) {
         for (const auto& [p, v] : settings) fx.params[static_cast<size_t>(p)].SetValue(v);
     }
     if (mode == 5) fx.params[P::kDynamics].SetValue(50.0f);
+    if (mode == 7) fx.captureEnabled = 1;
     std::vector<float> in[2] = {Noise(kFrames, 1), Noise(kFrames, 2)};
     if (mode == 6)
         for (std::vector<float>& x : in)
@@ -322,6 +325,8 @@ BENCHMARK(BM_Engine)
     ->Args({2, 512, 4})
     ->Args({2, 64, 5})
     ->Args({2, 64, 6})
+    ->Args({2, 64, 7})
+    ->Args({2, 512, 7})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 BENCHMARK(BM_Reference)->ArgNames({"ch"})->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

@@ -11,8 +11,10 @@
 #include "core/dsp/ParamIndex.h"
 #include "core/engine/VuskFxChannel.h"
 #include "core/params/Param.h"
+#include "core/util/CaptureRing.h"
 #include "core/util/RelaxedAtomic.h"
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -78,11 +80,12 @@ public:
     };
 
     // Amp stage input (after mid/side and the emphasis before the shaper) and
-    // output (before the DC blocker), per channel; read by the editor's meters
-    // behind `captureWritePos`.
-    std::vector<std::vector<float>> ampInCapture;
-    std::vector<std::vector<float>> ampOutCapture;
-    RelaxedAtomic<int64_t> captureWritePos = 0;          // samples written since capture started
+    // output (before the DC blocker), two channels each, made with the engine
+    // and never resized; read by the editor's meters behind `captureWritePos`
+    // (published after each stretch's samples, see core/util/CaptureRing.h).
+    std::vector<CaptureRing> ampInCapture;
+    std::vector<CaptureRing> ampOutCapture;
+    std::atomic<int64_t> captureWritePos{0};             // samples written since capture started
     RelaxedAtomic<uint8_t> captureEnabled = 0;           // set and cleared by the plug-in
     float smoothingHz = 50.0f;                           // corner of the parameter smoothing
     RelaxedAtomic<float> autoGain[2] = {1.0f, 1.0f};     // the Amp stage's level factor per channel
@@ -101,7 +104,8 @@ public:
     uint32_t fluxNoiseState = 1;
 
     // [setup] Prepares for a rate and 1 or 2 channels: cabinet rings, capture
-    // rings, channel reset, and the jump and no-smoothing flags.
+    // rings cleared (not remade: the editor may be reading them), channel
+    // reset, and the jump and no-smoothing flags.
     void Init(float sampleRate, int nChannels);
     // [audio or setup thread] Clears the channels' state; the next stretch
     // takes designs at once and, with noSmoothing, values at once.
@@ -154,5 +158,5 @@ void GuardInput(const float* in, float* out, int n) noexcept;
 // Copies n samples of the first nChannels buffers into their rings from
 // writePos modulo the ring length, wrapping to the start; rings beyond
 // nChannels keep their contents.
-void WriteCaptureRing(std::vector<std::vector<float>>& rings, int64_t writePos, float* const* bufs,
+void WriteCaptureRing(std::vector<CaptureRing>& rings, int64_t writePos, float* const* bufs,
                       int nChannels, int n) noexcept;

@@ -37,6 +37,10 @@ void FillAxisNames() {
 
 VuskFx::VuskFx() : params(kNumParams) {
     DefineParams();
+    for (int c = 0; c < 2; ++c) {
+        ampInCapture.emplace_back(kCaptureLength);
+        ampOutCapture.emplace_back(kCaptureLength);
+    }
 
     // Flux moves the amp group first, then the speaker group.
     fluxParams = {kAmpAmount, kBias,         kDynBias,        kHardClip,

@@ -36,22 +36,10 @@ void GlideAndMap(VuskFx::Matrix2& m, float* ch0, float* ch1, int n, float a) noe
 
 } // namespace
 
-void WriteCaptureRing(std::vector<std::vector<float>>& rings, int64_t writePos, float* const* bufs,
+void WriteCaptureRing(std::vector<CaptureRing>& rings, int64_t writePos, float* const* bufs,
                       int nChannels, int n) noexcept {
-    if (rings.empty() || rings[0].empty() || n < 1) return;
-    const int64_t L = static_cast<int64_t>(rings[0].size());
-    const int64_t off = ((writePos % L) + L) % L;
-    const int first = static_cast<int>(std::min<int64_t>(n, L - off));
     const int channels = std::min(nChannels, static_cast<int>(rings.size()));
-    for (int c = 0; c < channels; ++c) {
-        std::vector<float>& ring = rings[static_cast<size_t>(c)];
-        if (static_cast<int64_t>(ring.size()) != L) continue;
-        std::memcpy(ring.data() + off, bufs[c], sizeof(float) * static_cast<size_t>(first));
-        // A stretch never exceeds the ring, so what is left fits at its start.
-        const int rest = std::min(n - first, static_cast<int>(L));
-        if (rest > 0)
-            std::memcpy(ring.data(), bufs[c] + first, sizeof(float) * static_cast<size_t>(rest));
-    }
+    for (int c = 0; c < channels; ++c) rings[static_cast<size_t>(c)].Write(writePos, bufs[c], n);
 }
 
 void VuskFx::Init(float rate, int nChannels) {
@@ -60,9 +48,9 @@ void VuskFx::Init(float rate, int nChannels) {
     sampleRate = rate;
     const float maxDelay = static_cast<float>(static_cast<int>(0.05f * rate));
     for (int c = 0; c < nChannels; ++c) channels[c].cabinet.Init(3, maxDelay);
-    ampInCapture.assign(static_cast<size_t>(nChannels), std::vector<float>(kCaptureLength, 0.0f));
-    ampOutCapture.assign(static_cast<size_t>(nChannels), std::vector<float>(kCaptureLength, 0.0f));
-    captureWritePos = 0;
+    for (CaptureRing& ring : ampInCapture) ring.Clear();
+    for (CaptureRing& ring : ampOutCapture) ring.Clear();
+    PublishCapture(captureWritePos, 0);
     mInitChannels = nChannels;
     ResetChannels();
     jumpToTargets = 1;
@@ -315,7 +303,9 @@ void VuskFx::ProcessStretch(float** in, float** out, int nChannels, int pos, int
         FilterSection* pre[2] = {&channels[0].emphasisPre, &channels[1].emphasisPre};
         if (!preDone) FilterSection::ProcessPair(work, nChannels, n, pre);
         const bool capture = captureEnabled.load() != 0;
-        if (capture) WriteCaptureRing(ampInCapture, captureWritePos.load(), work, nChannels, n);
+        // While capture runs, this thread alone moves the position.
+        const int64_t capturePos = captureWritePos.load(std::memory_order_relaxed);
+        if (capture) WriteCaptureRing(ampInCapture, capturePos, work, nChannels, n);
         const AmpCoefs k{a, mCoef10, mCoef100};
         const int c1 = nChannels - 1; // mono runs channel 0 in both lanes
         AmpState* ampStates[2] = {&channels[0].amp, &channels[c1].amp};
@@ -325,8 +315,8 @@ void VuskFx::ProcessStretch(float** in, float** out, int nChannels, int pos, int
         float* bufs[2] = {work[0], work[c1]};
         ShapeAmpChannels(ampStates, stages, targets, dcs, k, bufs, n);
         if (capture) {
-            WriteCaptureRing(ampOutCapture, captureWritePos.load(), work, nChannels, n);
-            captureWritePos = captureWritePos.load() + n;
+            WriteCaptureRing(ampOutCapture, capturePos, work, nChannels, n);
+            PublishCapture(captureWritePos, capturePos + n);
         }
         const float dcTarget = std::min(1.0f, 5.0f * ST0[kAmpAmount]);
         if (nChannels == 1) {

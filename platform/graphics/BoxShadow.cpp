@@ -31,21 +31,18 @@ bool BoxShadowCache::Key::operator<(const Key& o) const {
            std::tie(o.width, o.height, o.cx, o.cy, o.ex, o.ey, o.r, o.f, o.inner, o.outer);
 }
 
-BoxShadowCache::~BoxShadowCache() {
-    for (auto& e : mEntries) cairo_surface_destroy(e.second);
-}
-
-cairo_surface_t* BoxShadowCache::Get(const Key& key) {
+const engine::Surface* BoxShadowCache::Get(const Key& key) {
     for (auto it = mEntries.begin(); it != mEntries.end(); ++it) {
         if (!(it->first < key) && !(key < it->first)) {
             mEntries.splice(mEntries.begin(), mEntries, it);
-            return it->second;
+            return it->second.get();
         }
     }
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, key.width, key.height);
-    cairo_surface_flush(s);
-    unsigned char* data = cairo_image_surface_get_data(s);
-    const int stride = cairo_image_surface_get_stride(s);
+    std::unique_ptr<engine::Surface> s =
+        engine::Surface::Create(engine::Surface::Format::ARGB32, key.width, key.height);
+    if (!s) return nullptr;
+    unsigned char* data = s->Data();
+    const int stride = s->Stride();
     const double cx = key.cx / 64.0, cy = key.cy / 64.0, ex = key.ex / 64.0, ey = key.ey / 64.0;
     const double r = std::min({key.r / 64.0, ex, ey});
     const double f = std::max(key.f / 64.0, 1.0);
@@ -79,13 +76,10 @@ cairo_surface_t* BoxShadowCache::Get(const Key& key) {
         else
             fillRow(row, py);
     }
-    cairo_surface_mark_dirty(s);
-    mEntries.emplace_front(key, s);
-    if (mEntries.size() > kMaxShadowPictures) {
-        cairo_surface_destroy(mEntries.back().second);
-        mEntries.pop_back();
-    }
-    return s;
+    s->MarkDirty();
+    mEntries.emplace_front(key, std::move(s));
+    if (mEntries.size() > kMaxShadowPictures) mEntries.pop_back();
+    return mEntries.front().second.get();
 }
 
 } // namespace iplug::igraphics

@@ -1,11 +1,10 @@
 #pragma once
-// Private to platform/graphics: the Cairo state behind IGraphics. Never include
-// this from outside the folder.
+// Private to platform/graphics: the drawing state behind IGraphics, on the
+// engine seam (Canvas.h). Never include this from outside the folder.
 
+#include "platform/graphics/Canvas.h"
 #include "platform/graphics/IGraphics.h"
 #include "platform/graphics/TextRenderer.h"
-
-#include <cairo.h>
 
 #include <algorithm>
 #include <climits>
@@ -14,19 +13,17 @@
 
 #include <list>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace iplug::igraphics {
 
 struct ILayer::Surface {
-    cairo_surface_t* surface = nullptr;
+    std::unique_ptr<engine::Surface> surface;
     int originX = 0, originY = 0; // window pixel of the surface's top-left corner
     int width = 0, height = 0;
     int windowW = 0, windowH = 0; // window pixels it was cut to (0: not cut)
-    ~Surface() {
-        if (surface) cairo_surface_destroy(surface);
-    }
 };
 
 // Precomputed shadow pictures of the box gradient, reused across frames.
@@ -38,10 +35,11 @@ public:
         unsigned inner, outer;    // premultiplied ARGB
         bool operator<(const Key& o) const;
     };
-    ~BoxShadowCache();
-    cairo_surface_t* Get(const Key& key); // owned by the cache
+    // Owned by the cache; null when the picture cannot be made.
+    const engine::Surface* Get(const Key& key);
+
 private:
-    std::list<std::pair<Key, cairo_surface_t*>> mEntries; // most recent first
+    std::list<std::pair<Key, std::unique_ptr<engine::Surface>>> mEntries; // most recent first
 };
 
 // State of the NanoVG-style calls.
@@ -57,15 +55,16 @@ struct NvgState {
 
 struct IGraphics::Impl {
     struct Target {
-        cairo_t* cr = nullptr;
+        std::unique_ptr<engine::Canvas> cr;
         ILayer* layer = nullptr; // owned by the stack entry while open
     };
 
-    cairo_surface_t* surface = nullptr; // the window image
-    cairo_t* mainCr = nullptr;
-    cairo_t* cr = nullptr;           // where drawing goes now
-    std::vector<Target> layers;      // layers being drawn, innermost last
-    std::vector<ILayer*> openLayers; // owned while open
+    std::unique_ptr<engine::Surface> surface; // the window image
+    std::unique_ptr<engine::Canvas> mainCr;
+    engine::Canvas* cr = nullptr; // where drawing goes now
+    std::vector<Target> layers;   // layers being drawn, innermost last
+    std::vector<std::unique_ptr<engine::Canvas>> spareCanvases; // of layers drawn before
+    std::vector<ILayer*> openLayers;                            // owned while open
 
     // Base clip of the control being drawn: the dirty region and its mRECT.
     const std::vector<IRECT>* region = nullptr;
@@ -77,10 +76,8 @@ struct IGraphics::Impl {
     std::map<std::string, ISVG> svgs;
     BoxShadowCache shadows;
     NvgState nvg;
-    std::map<int, cairo_surface_t*> images; // nvgCreateImageRGBA
+    std::map<int, std::unique_ptr<engine::Surface>> images; // nvgCreateImageRGBA
     int nextImage = 1;
-    cairo_surface_t* scratchSurface = nullptr; // for measuring paths outside a frame
-    cairo_t* scratchCr = nullptr;
 
     Impl();
     ~Impl();
@@ -89,8 +86,10 @@ struct IGraphics::Impl {
     void ApplyBaseClip();
     void SetBaseMatrix(float scale);
     void DestroyOpenLayers();
+    // Opens a layer's surface for drawing and makes it the target.
+    void PushLayerTarget(ILayer* layer);
     // A fresh main context when a Draw left the current one in an error state
-    // (Cairo's errors are sticky: nothing would draw again).
+    // (an engine's errors can be sticky: nothing would draw again).
     void RecoverMainContext();
 };
 
@@ -141,10 +140,10 @@ inline int SaturatedInt(double v) {
     return static_cast<int>(v);
 }
 
-// Cairo operator for a blend.
-cairo_operator_t ToCairoOperator(const IBlend* blend);
+// The operator for a blend.
+engine::Operator ToOperator(const IBlend* blend);
 float BlendWeight(const IBlend* blend);
-void SetSourceColor(cairo_t* cr, const IColor& c, float weight);
+void SetSourceColor(engine::Canvas* cr, const IColor& c, float weight);
 unsigned PremultipliedARGB(float r, float g, float b, float a); // straight 0-1 channels
 
 } // namespace iplug::igraphics

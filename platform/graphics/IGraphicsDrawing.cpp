@@ -1,8 +1,9 @@
-// Drawing of IGraphics on Cairo image surfaces: shapes, the current path, clips,
-// text and layers. User space is the unscaled editor space; the matrix of every
+// Drawing of IGraphics on the engine's canvases: shapes, the current path,
+// clips, text and layers. User space is the unscaled editor space; the matrix of every
 // target maps it to pixels (draw scale, and the layer's origin inside a layer).
 
 #include "platform/graphics/GraphicsImpl.h"
+#include "platform/graphics/PixelFade.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,47 +20,47 @@ double ToRadians(float degrees) {
     return (degrees - 90.0) * kPi / 180.0;
 }
 
-void AppendRoundRect(cairo_t* cr, const IRECT& rect, float radius) {
+void AppendRoundRect(engine::Canvas* cr, const IRECT& rect, float radius) {
     if (!Finite(rect) || std::isnan(radius)) return;
     const IRECT r = Limited(rect); // then the radius is limited by the sides
     const double rad = std::min<double>(radius, 0.5 * std::min(r.W(), r.H()));
     if (!(rad > 0.0)) {
-        cairo_rectangle(cr, r.L, r.T, r.W(), r.H());
+        cr->Rectangle(r.L, r.T, r.W(), r.H());
         return;
     }
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, r.R - rad, r.T + rad, rad, -0.5 * kPi, 0.0);
-    cairo_arc(cr, r.R - rad, r.B - rad, rad, 0.0, 0.5 * kPi);
-    cairo_arc(cr, r.L + rad, r.B - rad, rad, 0.5 * kPi, kPi);
-    cairo_arc(cr, r.L + rad, r.T + rad, rad, kPi, 1.5 * kPi);
-    cairo_close_path(cr);
+    cr->NewSubPath();
+    cr->Arc(r.R - rad, r.T + rad, rad, -0.5 * kPi, 0.0);
+    cr->Arc(r.R - rad, r.B - rad, rad, 0.0, 0.5 * kPi);
+    cr->Arc(r.L + rad, r.B - rad, rad, 0.5 * kPi, kPi);
+    cr->Arc(r.L + rad, r.T + rad, rad, kPi, 1.5 * kPi);
+    cr->ClosePath();
 }
 
 // A path kept across a call that would consume or replace it.
 class KeptPath {
 public:
-    explicit KeptPath(cairo_t* cr) : mCr(cr), mPath(cairo_copy_path(cr)) {}
-    ~KeptPath() {
-        cairo_new_path(mCr);
-        if (mPath->status == CAIRO_STATUS_SUCCESS) cairo_append_path(mCr, mPath);
-        cairo_path_destroy(mPath);
-    }
+    explicit KeptPath(engine::Canvas* cr) : mCr(cr) { cr->PushPath(); }
+    ~KeptPath() { mCr->PopPath(); }
     KeptPath(const KeptPath&) = delete;
     KeptPath& operator=(const KeptPath&) = delete;
 
 private:
-    cairo_t* mCr;
-    cairo_path_t* mPath;
+    engine::Canvas* mCr;
 };
 
 // Saves the state and narrows the clip to r, keeping the current path.
-void ClipKeepingPath(cairo_t* cr, const IRECT& r) {
-    cairo_save(cr);
+void ClipKeepingPath(engine::Canvas* cr, const IRECT& r) {
+    cr->Save();
     KeptPath kept(cr);
-    cairo_new_path(cr);
-    cairo_rectangle(cr, r.L, r.T, r.W(), r.H());
-    cairo_clip(cr);
+    cr->NewPath();
+    cr->Rectangle(r.L, r.T, r.W(), r.H());
+    cr->Clip();
 }
+
+// A clip rectangle in user space.
+struct ClipRect {
+    double x, y, width, height;
+};
 
 bool FinitePattern(const IPattern& p) {
     for (const IColorStop& s : p.mStops)
@@ -78,35 +79,37 @@ bool FiniteStroke(const IStrokeOptions& o) {
     return o.mDash.empty() || total > 0; // Cairo rejects an all-zero dash
 }
 
-void SetSourcePattern(cairo_t* cr, const IPattern& pattern, float weight) {
+void SetSourcePattern(engine::Canvas* cr, const IPattern& pattern, float weight) {
     if (pattern.mType == EPatternType::Solid || pattern.mStops.empty()) {
         SetSourceColor(cr, pattern.mStops.empty() ? COLOR_BLACK : pattern.mStops[0].mColor, weight);
         return;
     }
-    cairo_pattern_t* p =
-        pattern.mType == EPatternType::Linear
-            ? cairo_pattern_create_linear(pattern.mX1, pattern.mY1, pattern.mX2, pattern.mY2)
-            : cairo_pattern_create_radial(pattern.mCX, pattern.mCY, 0.0, pattern.mCX, pattern.mCY,
-                                          std::max(pattern.mRadius, 1e-3f));
+    static thread_local engine::Gradient g; // kept: a warm frame allocates nothing
+    g.stops.clear();
+    if (pattern.mType == EPatternType::Linear) {
+        g.kind = engine::Gradient::Kind::Linear;
+        g.x1 = pattern.mX1, g.y1 = pattern.mY1, g.x2 = pattern.mX2, g.y2 = pattern.mY2;
+    } else {
+        g.kind = engine::Gradient::Kind::Radial;
+        g.cx = pattern.mCX, g.cy = pattern.mCY, g.radius = std::max(pattern.mRadius, 1e-3f);
+    }
     for (const IColorStop& s : pattern.mStops) {
         const IColor c = s.mColor.Clamped();
-        cairo_pattern_add_color_stop_rgba(p, std::clamp(s.mOffset, 0.f, 1.f), c.R / 255.0,
-                                          c.G / 255.0, c.B / 255.0, c.A / 255.0 * weight);
+        g.stops.push_back({std::clamp(s.mOffset, 0.f, 1.f), c.R / 255.0, c.G / 255.0, c.B / 255.0,
+                           c.A / 255.0 * weight});
     }
-    cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
-    cairo_set_source(cr, p);
-    cairo_pattern_destroy(p);
+    cr->SetSource(g);
 }
 
 // Where a transparent source changes nothing.
-bool TransparentIsNoOp(cairo_operator_t op) {
+bool TransparentIsNoOp(engine::Operator op) {
     switch (op) {
-    case CAIRO_OPERATOR_OVER:
-    case CAIRO_OPERATOR_ATOP:
-    case CAIRO_OPERATOR_DEST_OVER:
-    case CAIRO_OPERATOR_DEST_OUT:
-    case CAIRO_OPERATOR_XOR:
-    case CAIRO_OPERATOR_ADD:
+    case engine::Operator::Over:
+    case engine::Operator::Atop:
+    case engine::Operator::DestOver:
+    case engine::Operator::DestOut:
+    case engine::Operator::Xor:
+    case engine::Operator::Add:
         return true;
     default:
         return false;
@@ -117,7 +120,7 @@ bool TransparentIsNoOp(cairo_operator_t op) {
 // nothing beyond it; clipping there keeps the compositing to the visible band
 // (a shine along a box's top edge would otherwise cost the whole box).
 // Returns false when there is nothing to limit.
-bool VisibleGradientBand(const IPattern& p, cairo_operator_t op, IRECT& band) {
+bool VisibleGradientBand(const IPattern& p, engine::Operator op, IRECT& band) {
     if (p.mType != EPatternType::Linear || p.mStops.size() < 2 || !TransparentIsNoOp(op))
         return false;
     const bool vertical = p.mX1 == p.mX2, horizontal = p.mY1 == p.mY2;
@@ -144,14 +147,12 @@ bool VisibleGradientBand(const IPattern& p, cairo_operator_t op, IRECT& band) {
 // small erase (a persistence fade) at a faint haze that never goes. False
 // (and nothing done) when the target, the transform or the clip is not the
 // plain case; Cairo then draws it.
-bool EraseRectRoundingDown(cairo_t* cr, const IRECT& rect, const IColor& color, float weight) {
+bool EraseRectRoundingDown(engine::Canvas* cr, const IRECT& rect, const IColor& color,
+                           float weight) {
     const IRECT r = Limited(rect); // its pixels then fit an int
-    cairo_surface_t* target = cairo_get_target(cr);
-    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
-        cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32)
-        return false;
-    cairo_matrix_t m;
-    cairo_get_matrix(cr, &m);
+    engine::Surface& target = cr->Target();
+    if (target.GetFormat() != engine::Surface::Format::ARGB32) return false;
+    const engine::Matrix m = cr->GetMatrix();
     if (m.xy != 0.0 || m.yx != 0.0 || m.xx <= 0.0 || m.yy <= 0.0) return false;
     auto whole = [](double v, double& out) {
         out = std::round(v);
@@ -162,94 +163,79 @@ bool EraseRectRoundingDown(cairo_t* cr, const IRECT& rect, const IColor& color, 
         !whole(m.xx * r.R + m.x0, x1) || !whole(m.yy * r.B + m.y0, y1))
         return false;
     // The clip must be whole-pixel rectangles; then the fill is their union with r.
-    cairo_rectangle_list_t* clips = cairo_copy_clip_rectangle_list(cr);
-    bool plain = clips->status == CAIRO_STATUS_SUCCESS;
+    static thread_local std::vector<double> clips; // kept: a warm frame allocates nothing
+    bool plain = cr->ClipRectangles(clips);
     const int alpha = static_cast<int>(std::clamp(color.Clamped().A * weight, 0.f, 255.f));
     const int keep = 255 - alpha;
-    const int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
-    for (int i = 0; plain && i < clips->num_rectangles; ++i) {
-        const cairo_rectangle_t& c = clips->rectangles[i];
+    const int w = target.Width(), h = target.Height();
+    for (size_t i = 0; plain && i + 3 < clips.size(); i += 4) {
+        const ClipRect c{clips[i], clips[i + 1], clips[i + 2], clips[i + 3]};
         double cl, ct, cr_, cb;
         plain = whole(m.xx * c.x + m.x0, cl) && whole(m.yy * c.y + m.y0, ct) &&
                 whole(m.xx * (c.x + c.width) + m.x0, cr_) &&
                 whole(m.yy * (c.y + c.height) + m.y0, cb);
     }
-    if (!plain) {
-        cairo_rectangle_list_destroy(clips);
-        return false;
-    }
-    cairo_surface_flush(target);
-    unsigned char* data = cairo_image_surface_get_data(target);
-    const int stride = cairo_image_surface_get_stride(target);
-    for (int i = 0; i < clips->num_rectangles; ++i) {
-        const cairo_rectangle_t& c = clips->rectangles[i];
+    if (!plain) return false;
+    unsigned char* data = target.Data();
+    const int stride = target.Stride();
+    for (size_t i = 0; i + 3 < clips.size(); i += 4) {
+        const ClipRect c{clips[i], clips[i + 1], clips[i + 2], clips[i + 3]};
         const int l = std::max({int(x0), int(std::round(m.xx * c.x + m.x0)), 0});
         const int t = std::max({int(y0), int(std::round(m.yy * c.y + m.y0)), 0});
         const int rr = std::min({int(x1), int(std::round(m.xx * (c.x + c.width) + m.x0)), w});
         const int b = std::min({int(y1), int(std::round(m.yy * (c.y + c.height) + m.y0)), h});
-        for (int y = t; y < b; ++y) {
-            auto* px = reinterpret_cast<std::uint32_t*>(data + std::ptrdiff_t(y) * stride);
-            for (int x = l; x < rr; ++x) {
-                const std::uint32_t v = px[x];
-                if (v == 0) continue;
-                std::uint32_t out = 0;
-                for (int shift = 0; shift < 32; shift += 8)
-                    out |= ((((v >> shift) & 0xffu) * std::uint32_t(keep)) / 255u) << shift;
-                px[x] = out;
-            }
-        }
+        FadePixelsRoundingDown(data, stride, l, t, rr, b, keep);
     }
-    cairo_rectangle_list_destroy(clips);
-    cairo_surface_mark_dirty(target);
+    target.MarkDirty();
     return true;
 }
 
-cairo_line_cap_t ToCairo(ELineCap cap) {
+engine::LineCap ToEngine(ELineCap cap) {
     switch (cap) {
     case ELineCap::Round:
-        return CAIRO_LINE_CAP_ROUND;
+        return engine::LineCap::Round;
     case ELineCap::Square:
-        return CAIRO_LINE_CAP_SQUARE;
+        return engine::LineCap::Square;
     default:
-        return CAIRO_LINE_CAP_BUTT;
+        return engine::LineCap::Butt;
     }
 }
 
-cairo_line_join_t ToCairo(ELineJoin join) {
+engine::LineJoin ToEngine(ELineJoin join) {
     switch (join) {
     case ELineJoin::Round:
-        return CAIRO_LINE_JOIN_ROUND;
+        return engine::LineJoin::Round;
     case ELineJoin::Bevel:
-        return CAIRO_LINE_JOIN_BEVEL;
+        return engine::LineJoin::Bevel;
     default:
-        return CAIRO_LINE_JOIN_MITER;
+        return engine::LineJoin::Miter;
     }
 }
 } // namespace
 
-cairo_operator_t ToCairoOperator(const IBlend* blend) {
-    if (!blend) return CAIRO_OPERATOR_OVER;
+engine::Operator ToOperator(const IBlend* blend) {
+    if (!blend) return engine::Operator::Over;
     switch (blend->mMethod) {
     case EBlend::SrcIn:
-        return CAIRO_OPERATOR_IN;
+        return engine::Operator::In;
     case EBlend::SrcOut:
-        return CAIRO_OPERATOR_OUT;
+        return engine::Operator::Out;
     case EBlend::SrcAtop:
-        return CAIRO_OPERATOR_ATOP;
+        return engine::Operator::Atop;
     case EBlend::DstOver:
-        return CAIRO_OPERATOR_DEST_OVER;
+        return engine::Operator::DestOver;
     case EBlend::DstIn:
-        return CAIRO_OPERATOR_DEST_IN;
+        return engine::Operator::DestIn;
     case EBlend::DstOut:
-        return CAIRO_OPERATOR_DEST_OUT;
+        return engine::Operator::DestOut;
     case EBlend::DstAtop:
-        return CAIRO_OPERATOR_DEST_ATOP;
+        return engine::Operator::DestAtop;
     case EBlend::Add:
-        return CAIRO_OPERATOR_ADD;
+        return engine::Operator::Add;
     case EBlend::XOR:
-        return CAIRO_OPERATOR_XOR;
+        return engine::Operator::Xor;
     default:
-        return CAIRO_OPERATOR_OVER;
+        return engine::Operator::Over;
     }
 }
 
@@ -258,9 +244,9 @@ float BlendWeight(const IBlend* blend) {
     return std::isfinite(blend->mWeight) ? std::clamp(blend->mWeight, 0.f, 1.f) : 0.f;
 }
 
-void SetSourceColor(cairo_t* cr, const IColor& color, float weight) {
+void SetSourceColor(engine::Canvas* cr, const IColor& color, float weight) {
     const IColor c = color.Clamped();
-    cairo_set_source_rgba(cr, c.R / 255.0, c.G / 255.0, c.B / 255.0, c.A / 255.0 * weight);
+    cr->SetSourceRGBA(c.R / 255.0, c.G / 255.0, c.B / 255.0, c.A / 255.0 * weight);
 }
 
 unsigned PremultipliedARGB(float r, float g, float b, float a) {
@@ -273,65 +259,73 @@ unsigned PremultipliedARGB(float r, float g, float b, float a) {
 
 // ---- Impl ----
 
-IGraphics::Impl::Impl() {
-    scratchSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-    scratchCr = cairo_create(scratchSurface);
-}
+IGraphics::Impl::Impl() = default;
 
 IGraphics::Impl::~Impl() {
     DestroyOpenLayers();
-    for (auto& [id, image] : images) cairo_surface_destroy(image);
-    if (mainCr) cairo_destroy(mainCr);
-    if (surface) cairo_surface_destroy(surface);
-    cairo_destroy(scratchCr);
-    cairo_surface_destroy(scratchSurface);
 }
 
 void IGraphics::Impl::CreateSurface(int w, int h) {
     DestroyOpenLayers();
-    if (mainCr) cairo_destroy(mainCr);
-    if (surface) cairo_surface_destroy(surface);
-    surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(w, 1), std::max(h, 1));
-    mainCr = cairo_create(surface);
-    cr = mainCr;
+    mainCr.reset();
+    surface =
+        engine::Surface::Create(engine::Surface::Format::ARGB32, std::max(w, 1), std::max(h, 1));
+    if (!surface) // more pixels than can be had: a window of one pixel, never a null
+        surface = engine::Surface::Create(engine::Surface::Format::ARGB32, 1, 1);
+    mainCr = std::make_unique<engine::Canvas>(*surface);
+    cr = mainCr.get();
+}
+
+void IGraphics::Impl::PushLayerTarget(ILayer* layer) {
+    engine::Surface& s = *layer->mSurface->surface;
+    Target t;
+    if (spareCanvases.empty()) {
+        t.cr = std::make_unique<engine::Canvas>(s);
+    } else {
+        t.cr = std::move(spareCanvases.back());
+        spareCanvases.pop_back();
+        t.cr->Retarget(s);
+    }
+    t.layer = layer;
+    cr = t.cr.get();
+    layers.push_back(std::move(t));
+    cr->Translate(-layer->mSurface->originX, -layer->mSurface->originY);
+    cr->Scale(layer->mScale, layer->mScale);
 }
 
 void IGraphics::Impl::DestroyOpenLayers() {
-    for (Target& t : layers) cairo_destroy(t.cr);
     layers.clear();
     for (ILayer* l : openLayers) delete l;
     openLayers.clear();
-    cr = mainCr;
+    cr = mainCr.get();
 }
 
 void IGraphics::Impl::ApplyBaseClip() {
     const IRECT controlRect = Limited(this->controlRect);
-    cairo_new_path(cr);
-    cairo_reset_clip(cr);
+    cr->NewPath();
+    cr->ResetClip();
     if (!layers.empty() || !inControl) return;
-    cairo_matrix_t m;
-    cairo_get_matrix(cr, &m);
-    cairo_identity_matrix(cr);
+    const engine::Matrix m = cr->GetMatrix();
+    cr->Identity();
     if (region) {
-        for (const IRECT& r : *region) cairo_rectangle(cr, r.L, r.T, r.W(), r.H());
-        cairo_clip(cr);
+        for (const IRECT& r : *region) cr->Rectangle(r.L, r.T, r.W(), r.H());
+        cr->Clip();
     }
-    cairo_set_matrix(cr, &m);
-    cairo_rectangle(cr, controlRect.L, controlRect.T, controlRect.W(), controlRect.H());
-    cairo_clip(cr);
+    cr->SetMatrix(m);
+    cr->Rectangle(controlRect.L, controlRect.T, controlRect.W(), controlRect.H());
+    cr->Clip();
 }
 
 void IGraphics::Impl::RecoverMainContext() {
-    if (cairo_status(mainCr) == CAIRO_STATUS_SUCCESS) return;
+    if (mainCr->Ok()) return;
     DestroyOpenLayers();
-    cairo_destroy(mainCr);
-    mainCr = cairo_create(surface);
-    cr = mainCr;
+    mainCr = std::make_unique<engine::Canvas>(*surface);
+    cr = mainCr.get();
 }
 
 void IGraphics::Impl::SetBaseMatrix(float scale) {
-    cairo_identity_matrix(cr);
-    cairo_scale(cr, scale, scale);
+    cr->Identity();
+    cr->Scale(scale, scale);
 }
 
 // ---- frame drawing ----
@@ -372,12 +366,12 @@ void IGraphics::MarkOccluded(const std::vector<IRECT>& region) {
 
 void IGraphics::DrawControls(const std::vector<IRECT>& region) {
     Impl& d = *mImpl;
-    cairo_t* cr = d.mainCr;
-    cairo_save(cr);
-    for (const IRECT& r : region) cairo_rectangle(cr, r.L, r.T, r.W(), r.H());
-    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-    cairo_fill(cr);
-    cairo_restore(cr);
+    engine::Canvas* cr = d.mainCr.get();
+    cr->Save();
+    for (const IRECT& r : region) cr->Rectangle(r.L, r.T, r.W(), r.H());
+    cr->SetOperator(engine::Operator::Clear);
+    cr->Fill();
+    cr->Restore();
 
     MarkOccluded(region);
     d.region = &region;
@@ -395,28 +389,27 @@ void IGraphics::DrawControls(const std::vector<IRECT>& region) {
             c->mLastDrawnRECT = c->mRECT;
             continue;
         }
-        cairo_save(cr);
+        cr->Save();
         d.cr = cr;
         d.SetBaseMatrix(mScale);
         d.inControl = true;
         d.controlRect = c->mRECT;
         d.ApplyBaseClip();
         d.nvg = NvgState();
-        cairo_new_path(cr);
+        cr->NewPath();
         c->Draw(*this);
         d.DestroyOpenLayers(); // a Draw that forgot EndLayer
-        if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
+        if (!cr->Ok()) {
             d.RecoverMainContext(); // no state to restore in the new context
-            cr = d.mainCr;
+            cr = d.mainCr.get();
         } else {
-            cairo_new_path(cr);
-            cairo_restore(cr);
+            cr->NewPath();
+            cr->Restore();
         }
         d.inControl = false;
         c->mLastDrawnRECT = c->mRECT;
     }
     d.region = nullptr;
-    cairo_surface_flush(d.surface);
 }
 
 // ---- shapes ----
@@ -493,21 +486,21 @@ void IGraphics::FillArc(const IColor& color, float cx, float cy, float r, float 
 // ---- path ----
 
 void IGraphics::PathClear() {
-    cairo_new_path(mImpl->cr);
+    mImpl->cr->NewPath();
 }
 void IGraphics::PathMoveTo(float x, float y) {
     if (!Finite({x, y})) return;
-    cairo_move_to(mImpl->cr, Limited(x), Limited(y));
+    mImpl->cr->MoveTo(Limited(x), Limited(y));
 }
 
 void IGraphics::PathLineTo(float fx, float fy) {
     if (!Finite({fx, fy})) return;
     const double x = Limited(fx), y = Limited(fy);
-    cairo_t* cr = mImpl->cr;
-    if (!cairo_has_current_point(cr))
-        cairo_move_to(cr, x, y);
+    engine::Canvas* cr = mImpl->cr;
+    if (!cr->HasCurrentPoint())
+        cr->MoveTo(x, y);
     else
-        cairo_line_to(cr, x, y);
+        cr->LineTo(x, y);
 }
 
 void IGraphics::PathCubicBezierTo(float fc1x, float fc1y, float fc2x, float fc2y, float fx2,
@@ -515,32 +508,32 @@ void IGraphics::PathCubicBezierTo(float fc1x, float fc1y, float fc2x, float fc2y
     if (!Finite({fc1x, fc1y, fc2x, fc2y, fx2, fy2})) return;
     const double c1x = Limited(fc1x), c1y = Limited(fc1y), c2x = Limited(fc2x), c2y = Limited(fc2y),
                  x2 = Limited(fx2), y2 = Limited(fy2);
-    cairo_t* cr = mImpl->cr;
-    if (!cairo_has_current_point(cr)) cairo_move_to(cr, c1x, c1y);
-    cairo_curve_to(cr, c1x, c1y, c2x, c2y, x2, y2);
+    engine::Canvas* cr = mImpl->cr;
+    if (!cr->HasCurrentPoint()) cr->MoveTo(c1x, c1y);
+    cr->CurveTo(c1x, c1y, c2x, c2y, x2, y2);
 }
 
 void IGraphics::PathQuadraticBezierTo(float fcx, float fcy, float fx2, float fy2) {
     if (!Finite({fcx, fcy, fx2, fy2})) return;
     const double cx = Limited(fcx), cy = Limited(fcy), x2 = Limited(fx2), y2 = Limited(fy2);
-    cairo_t* cr = mImpl->cr;
+    engine::Canvas* cr = mImpl->cr;
     double x0 = cx, y0 = cy;
-    if (cairo_has_current_point(cr))
-        cairo_get_current_point(cr, &x0, &y0);
+    if (cr->HasCurrentPoint())
+        cr->GetCurrentPoint(x0, y0);
     else
-        cairo_move_to(cr, cx, cy);
-    cairo_curve_to(cr, x0 + 2.0 / 3.0 * (cx - x0), y0 + 2.0 / 3.0 * (cy - y0),
-                   x2 + 2.0 / 3.0 * (cx - x2), y2 + 2.0 / 3.0 * (cy - y2), x2, y2);
+        cr->MoveTo(cx, cy);
+    cr->CurveTo(x0 + 2.0 / 3.0 * (cx - x0), y0 + 2.0 / 3.0 * (cy - y0), x2 + 2.0 / 3.0 * (cx - x2),
+                y2 + 2.0 / 3.0 * (cy - y2), x2, y2);
 }
 
 void IGraphics::PathClose() {
-    cairo_close_path(mImpl->cr);
+    mImpl->cr->ClosePath();
 }
 
 void IGraphics::PathRect(const IRECT& rect) {
     if (!Finite(rect)) return;
     const IRECT r = Limited(rect);
-    cairo_rectangle(mImpl->cr, r.L, r.T, r.W(), r.H());
+    mImpl->cr->Rectangle(r.L, r.T, r.W(), r.H());
 }
 
 void IGraphics::PathRoundRect(const IRECT& r, float cornerRadius) {
@@ -549,92 +542,92 @@ void IGraphics::PathRoundRect(const IRECT& r, float cornerRadius) {
 
 void IGraphics::PathCircle(float cx, float cy, float r) {
     if (!Finite({cx, cy, r}) || r > kMaxArcRadius) return;
-    cairo_t* cr = mImpl->cr;
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, Limited(cx), Limited(cy), std::max(r, 0.f), 0.0, 2.0 * kPi);
-    cairo_close_path(cr);
+    engine::Canvas* cr = mImpl->cr;
+    cr->NewSubPath();
+    cr->Arc(Limited(cx), Limited(cy), std::max(r, 0.f), 0.0, 2.0 * kPi);
+    cr->ClosePath();
 }
 
 void IGraphics::PathArc(float cx, float cy, float r, float a1, float a2) {
     if (!Finite({cx, cy, r, a1, a2}) || r > kMaxArcRadius) return;
-    cairo_t* cr = mImpl->cr;
+    engine::Canvas* cr = mImpl->cr;
     // More than one turn draws the same circle; Cairo would walk every turn.
     a2 = std::clamp(a2, a1 - 360.f, a1 + 360.f);
     const double x = Limited(cx), y = Limited(cy);
     if (a2 >= a1)
-        cairo_arc(cr, x, y, std::max(r, 0.f), ToRadians(a1), ToRadians(a2));
+        cr->Arc(x, y, std::max(r, 0.f), ToRadians(a1), ToRadians(a2));
     else
-        cairo_arc_negative(cr, x, y, std::max(r, 0.f), ToRadians(a1), ToRadians(a2));
+        cr->ArcNegative(x, y, std::max(r, 0.f), ToRadians(a1), ToRadians(a2));
 }
 
 void IGraphics::PathFill(const IPattern& pattern, const IFillOptions& options,
                          const IBlend* blend) {
-    cairo_t* cr = mImpl->cr;
+    engine::Canvas* cr = mImpl->cr;
     if (!FinitePattern(pattern)) {
-        if (!options.mPreserve) cairo_new_path(cr);
+        if (!options.mPreserve) cr->NewPath();
         return;
     }
     SetSourcePattern(cr, pattern, BlendWeight(blend));
-    cairo_set_operator(cr, ToCairoOperator(blend));
-    cairo_set_fill_rule(cr, options.mFillRule == EFillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD
-                                                                    : CAIRO_FILL_RULE_WINDING);
+    cr->SetOperator(ToOperator(blend));
+    cr->SetFillRule(options.mFillRule == EFillRule::EvenOdd ? engine::FillRule::EvenOdd
+                                                            : engine::FillRule::Winding);
     IRECT band;
-    const bool limit = VisibleGradientBand(pattern, ToCairoOperator(blend), band);
+    const bool limit = VisibleGradientBand(pattern, ToOperator(blend), band);
     if (limit) ClipKeepingPath(cr, band);
     if (options.mPreserve)
-        cairo_fill_preserve(cr);
+        cr->FillPreserve();
     else
-        cairo_fill(cr);
-    if (limit) cairo_restore(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        cr->Fill();
+    if (limit) cr->Restore();
+    cr->SetOperator(engine::Operator::Over);
 }
 
 void IGraphics::PathStroke(const IPattern& pattern, float thickness, const IStrokeOptions& options,
                            const IBlend* blend) {
-    cairo_t* cr = mImpl->cr;
+    engine::Canvas* cr = mImpl->cr;
     if (!FinitePattern(pattern) || !FiniteStroke(options) || !std::isfinite(thickness)) {
-        if (!options.mPreserve) cairo_new_path(cr);
+        if (!options.mPreserve) cr->NewPath();
         return;
     }
     SetSourcePattern(cr, pattern, BlendWeight(blend));
-    cairo_set_operator(cr, ToCairoOperator(blend));
-    cairo_set_line_width(cr, std::clamp(thickness, 0.f, kMaxStrokeWidth));
-    cairo_set_line_cap(cr, ToCairo(options.mCapOption));
-    cairo_set_line_join(cr, ToCairo(options.mJoinOption));
-    cairo_set_miter_limit(cr, options.mMiterLimit);
+    cr->SetOperator(ToOperator(blend));
+    cr->SetLineWidth(std::clamp(thickness, 0.f, kMaxStrokeWidth));
+    cr->SetLineCap(ToEngine(options.mCapOption));
+    cr->SetLineJoin(ToEngine(options.mJoinOption));
+    cr->SetMiterLimit(options.mMiterLimit);
     if (options.mDash.empty()) {
-        cairo_set_dash(cr, nullptr, 0, 0.0);
+        cr->SetDash({}, 0.0);
     } else {
         std::vector<double> dash(options.mDash.begin(), options.mDash.end());
-        cairo_set_dash(cr, dash.data(), static_cast<int>(dash.size()), options.mDashOffset);
+        cr->SetDash(dash, options.mDashOffset);
     }
     IRECT band;
-    const bool limit = VisibleGradientBand(pattern, ToCairoOperator(blend), band);
+    const bool limit = VisibleGradientBand(pattern, ToOperator(blend), band);
     if (limit) ClipKeepingPath(cr, band);
     const bool fast = options.mAntialias == EAntialias::Fast;
-    if (fast) cairo_set_antialias(cr, CAIRO_ANTIALIAS_FAST);
+    if (fast) cr->SetFastAntialias(true);
     if (options.mPreserve)
-        cairo_stroke_preserve(cr);
+        cr->StrokePreserve();
     else
-        cairo_stroke(cr);
-    if (fast) cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
-    if (limit) cairo_restore(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        cr->Stroke();
+    if (fast) cr->SetFastAntialias(false);
+    if (limit) cr->Restore();
+    cr->SetOperator(engine::Operator::Over);
 }
 
 void IGraphics::PathClipRegion(const IRECT& rect) {
     const IRECT r = Limited(rect);
     Impl& d = *mImpl;
     KeptPath kept(d.cr);
-    cairo_new_path(d.cr);
+    d.cr->NewPath();
     d.ApplyBaseClip();
     if (r.Empty() || !Finite(r)) {
         // Nothing may show: clip to an empty path.
-        cairo_new_path(d.cr);
-        cairo_clip(d.cr);
+        d.cr->NewPath();
+        d.cr->Clip();
     } else {
-        cairo_rectangle(d.cr, r.L, r.T, r.W(), r.H());
-        cairo_clip(d.cr);
+        d.cr->Rectangle(r.L, r.T, r.W(), r.H());
+        d.cr->Clip();
     }
 }
 
@@ -689,15 +682,15 @@ void IGraphics::DrawText(const IText& text, const char* str, const IRECT& bounds
     const float size = DrawnSize(text);
     const float baseline = p.top + static_cast<float>(font.Ascent()) * font.Scale(size);
     SetSourceColor(d.cr, text.mFGColor, BlendWeight(blend));
-    cairo_set_operator(d.cr, ToCairoOperator(blend));
+    d.cr->SetOperator(ToOperator(blend));
     if (!d.textRuns.Fill(d.cr, font, str, size, p.x, baseline)) {
         KeptPath kept(d.cr);
-        cairo_new_path(d.cr);
+        d.cr->NewPath();
         font.AppendText(d.cr, str, size, p.x, baseline);
-        cairo_set_fill_rule(d.cr, CAIRO_FILL_RULE_WINDING);
-        cairo_fill(d.cr);
+        d.cr->SetFillRule(engine::FillRule::Winding);
+        d.cr->Fill();
     }
-    cairo_set_operator(d.cr, CAIRO_OPERATOR_OVER);
+    d.cr->SetOperator(engine::Operator::Over);
 }
 
 float IGraphics::MeasureText(const IText& text, const char* str, IRECT& bounds) const {
@@ -749,17 +742,11 @@ void IGraphics::StartLayer(IControl* owner, const IRECT& r, bool) {
     s->width = std::max(1, inWindow(std::ceil(r.R * mScale), windowW) - s->originX);
     s->height = std::max(1, inWindow(std::ceil(r.B * mScale), windowH) - s->originY);
     if (clipped) s->windowW = windowW, s->windowH = windowH;
-    s->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, s->width, s->height);
+    s->surface = engine::Surface::Create(engine::Surface::Format::ARGB32, s->width, s->height);
     auto* layer = new ILayer(owner, r, mScale, std::move(s));
     d.openLayers.push_back(layer);
     // Drawing continues in the layer until EndLayer.
-    Impl::Target t;
-    t.cr = cairo_create(layer->mSurface->surface);
-    t.layer = layer;
-    d.layers.push_back(t);
-    d.cr = t.cr;
-    cairo_translate(d.cr, -layer->mSurface->originX, -layer->mSurface->originY);
-    cairo_scale(d.cr, mScale, mScale);
+    d.PushLayerTarget(layer);
 }
 
 void IGraphics::ResumeLayer(ILayerPtr& layer) {
@@ -767,32 +754,25 @@ void IGraphics::ResumeLayer(ILayerPtr& layer) {
     Impl& d = *mImpl;
     ILayer* l = layer.release();
     d.openLayers.push_back(l);
-    Impl::Target t;
-    t.cr = cairo_create(l->mSurface->surface);
-    t.layer = l;
-    d.layers.push_back(t);
-    d.cr = t.cr;
-    cairo_translate(d.cr, -l->mSurface->originX, -l->mSurface->originY);
-    cairo_scale(d.cr, l->mScale, l->mScale);
+    d.PushLayerTarget(l);
 }
 
 ILayerPtr IGraphics::EndLayer() {
     Impl& d = *mImpl;
     if (d.layers.empty()) return nullptr;
-    Impl::Target t = d.layers.back();
+    ILayer* layer = d.layers.back().layer;
+    d.spareCanvases.push_back(std::move(d.layers.back().cr));
     d.layers.pop_back();
-    cairo_destroy(t.cr);
-    cairo_surface_flush(t.layer->mSurface->surface);
-    d.openLayers.erase(std::remove(d.openLayers.begin(), d.openLayers.end(), t.layer),
+    d.openLayers.erase(std::remove(d.openLayers.begin(), d.openLayers.end(), layer),
                        d.openLayers.end());
-    d.cr = d.layers.empty() ? d.mainCr : d.layers.back().cr;
-    return ILayerPtr(t.layer);
+    d.cr = d.layers.empty() ? d.mainCr.get() : d.layers.back().cr.get();
+    return ILayerPtr(layer);
 }
 
 void IGraphics::DrawLayer(const ILayerPtr& layer, const IBlend* blend) {
     if (!layer || !layer->mSurface) return;
     Impl& d = *mImpl;
-    cairo_t* cr = d.cr;
+    engine::Canvas* cr = d.cr;
     // Pixel offset of the current target inside the window.
     double ox = 0, oy = 0;
     if (!d.layers.empty()) {
@@ -800,13 +780,13 @@ void IGraphics::DrawLayer(const ILayerPtr& layer, const IBlend* blend) {
         oy = d.layers.back().layer->mSurface->originY;
     }
     KeptPath kept(cr);
-    cairo_save(cr);
-    cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, layer->mSurface->surface, layer->mSurface->originX - ox,
-                             layer->mSurface->originY - oy);
-    cairo_set_operator(cr, ToCairoOperator(blend));
-    cairo_paint_with_alpha(cr, BlendWeight(blend));
-    cairo_restore(cr);
+    cr->Save();
+    cr->Identity();
+    cr->SetSourceSurface(*layer->mSurface->surface, layer->mSurface->originX - ox,
+                         layer->mSurface->originY - oy);
+    cr->SetOperator(ToOperator(blend));
+    cr->Paint(BlendWeight(blend));
+    cr->Restore();
 }
 
 } // namespace iplug::igraphics

@@ -1,4 +1,4 @@
-// The NanoVG-style calls, drawn with Cairo on the IGraphics context.
+// The NanoVG-style calls, drawn on the IGraphics context's canvas.
 
 #include "platform/graphics/NanoVGSurface.h"
 
@@ -10,6 +10,7 @@
 
 using iplug::igraphics::IGraphics;
 using iplug::igraphics::NvgState;
+namespace engine = iplug::igraphics::engine;
 
 namespace {
 
@@ -17,30 +18,30 @@ IGraphics::Impl& ImplOf(NVGcontext* ctx) {
     return reinterpret_cast<IGraphics*>(ctx)->GetImpl();
 }
 
-cairo_operator_t ToCairo(int op) {
+engine::Operator ToEngine(int op) {
     switch (op) {
     case NVG_SOURCE_IN:
-        return CAIRO_OPERATOR_IN;
+        return engine::Operator::In;
     case NVG_SOURCE_OUT:
-        return CAIRO_OPERATOR_OUT;
+        return engine::Operator::Out;
     case NVG_ATOP:
-        return CAIRO_OPERATOR_ATOP;
+        return engine::Operator::Atop;
     case NVG_DESTINATION_OVER:
-        return CAIRO_OPERATOR_DEST_OVER;
+        return engine::Operator::DestOver;
     case NVG_DESTINATION_IN:
-        return CAIRO_OPERATOR_DEST_IN;
+        return engine::Operator::DestIn;
     case NVG_DESTINATION_OUT:
-        return CAIRO_OPERATOR_DEST_OUT;
+        return engine::Operator::DestOut;
     case NVG_DESTINATION_ATOP:
-        return CAIRO_OPERATOR_DEST_ATOP;
+        return engine::Operator::DestAtop;
     case NVG_LIGHTER:
-        return CAIRO_OPERATOR_ADD;
+        return engine::Operator::Add;
     case NVG_COPY:
-        return CAIRO_OPERATOR_SOURCE;
+        return engine::Operator::Source;
     case NVG_XOR:
-        return CAIRO_OPERATOR_XOR;
+        return engine::Operator::Xor;
     default:
-        return CAIRO_OPERATOR_OVER;
+        return engine::Operator::Over;
     }
 }
 
@@ -49,11 +50,10 @@ unsigned Premul(const float c[4]) {
 }
 
 // Straight RGBA bytes into a premultiplied native ARGB surface.
-void CopyRGBA(cairo_surface_t* s, const unsigned char* rgba) {
-    cairo_surface_flush(s);
-    unsigned char* data = cairo_image_surface_get_data(s);
-    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-    const int stride = cairo_image_surface_get_stride(s);
+void CopyRGBA(engine::Surface& s, const unsigned char* rgba) {
+    unsigned char* data = s.Data();
+    const int w = s.Width(), h = s.Height();
+    const int stride = s.Stride();
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
         const unsigned char* src = rgba + static_cast<size_t>(y) * static_cast<size_t>(w) * 4;
@@ -63,18 +63,18 @@ void CopyRGBA(cairo_surface_t* s, const unsigned char* rgba) {
             row[x] = (a << 24) | (pm(src[0]) << 16) | (pm(src[1]) << 8) | pm(src[2]);
         }
     }
-    cairo_surface_mark_dirty(s);
+    s.MarkDirty();
 }
 
 // Device-pixel bounds of the current path within the clip; false when empty.
-bool DeviceBounds(cairo_t* cr, int& x0, int& y0, int& x1, int& y1) {
+bool DeviceBounds(engine::Canvas* cr, int& x0, int& y0, int& x1, int& y1) {
     double ax, ay, bx, by, cx0, cy0, cx1, cy1;
-    cairo_fill_extents(cr, &ax, &ay, &bx, &by);
-    cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
+    cr->FillExtents(ax, ay, bx, by);
+    cr->ClipExtents(cx0, cy0, cx1, cy1);
     ax = std::max(ax, cx0), ay = std::max(ay, cy0), bx = std::min(bx, cx1), by = std::min(by, cy1);
     if (!(bx > ax && by > ay)) return false;
-    cairo_user_to_device(cr, &ax, &ay);
-    cairo_user_to_device(cr, &bx, &by);
+    cr->UserToDevice(ax, ay);
+    cr->UserToDevice(bx, by);
     x0 = static_cast<int>(std::floor(std::min(ax, bx)));
     y0 = static_cast<int>(std::floor(std::min(ay, by)));
     x1 = static_cast<int>(std::ceil(std::max(ax, bx)));
@@ -83,15 +83,14 @@ bool DeviceBounds(cairo_t* cr, int& x0, int& y0, int& x1, int& y1) {
 }
 
 void FillBoxGradient(IGraphics::Impl& d) {
-    cairo_t* cr = d.cr;
+    engine::Canvas* cr = d.cr;
     const NvgState& s = d.nvg;
     int x0, y0, x1, y1;
     if (!DeviceBounds(cr, x0, y0, x1, y1)) return;
-    cairo_matrix_t m;
-    cairo_get_matrix(cr, &m);
+    const engine::Matrix m = cr->GetMatrix();
     const double scale = std::sqrt(std::fabs(m.xx * m.yy - m.xy * m.yx));
     double cx = s.xform[4], cy = s.xform[5];
-    cairo_user_to_device(cr, &cx, &cy);
+    cr->UserToDevice(cx, cy);
     auto q = [](double v) { return iplug::igraphics::SaturatedInt(std::round(v * 64.0)); };
     iplug::igraphics::BoxShadowCache::Key key{x1 - x0,
                                               y1 - y0,
@@ -103,60 +102,46 @@ void FillBoxGradient(IGraphics::Impl& d) {
                                               q(s.feather * scale),
                                               Premul(s.inner),
                                               Premul(s.outer)};
-    cairo_surface_t* picture = d.shadows.Get(key);
-    cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, picture, x0, y0);
-    cairo_set_matrix(cr, &m);
-    cairo_set_operator(cr, ToCairo(s.compositeOp));
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    cairo_fill_preserve(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    const engine::Surface* picture = d.shadows.Get(key);
+    if (!picture) return;
+    cr->Identity();
+    cr->SetSourceSurface(*picture, x0, y0);
+    cr->SetMatrix(m);
+    cr->SetOperator(ToEngine(s.compositeOp));
+    cr->SetFillRule(engine::FillRule::Winding);
+    cr->FillPreserve();
+    cr->SetOperator(engine::Operator::Over);
 }
 
 void FillImage(IGraphics::Impl& d) {
-    cairo_t* cr = d.cr;
+    using engine::Matrix;
+    engine::Canvas* cr = d.cr;
     const NvgState& s = d.nvg;
     auto it = d.images.find(s.image);
     if (it == d.images.end()) return;
-    cairo_surface_t* image = it->second;
-    const double iw = cairo_image_surface_get_width(image);
-    const double ih = cairo_image_surface_get_height(image);
+    const engine::Surface& image = *it->second;
+    const double iw = image.Width();
+    const double ih = image.Height();
     if (s.extent[0] == 0.f || s.extent[1] == 0.f) return;
-    cairo_matrix_t toUser, toPattern, stretch;
-    cairo_matrix_init(&toUser, s.xform[0], s.xform[1], s.xform[2], s.xform[3], s.xform[4],
-                      s.xform[5]);
-    if (cairo_matrix_invert(&toUser) != CAIRO_STATUS_SUCCESS) return;
-    cairo_matrix_init_scale(&stretch, iw / s.extent[0], ih / s.extent[1]);
-    cairo_matrix_multiply(&toPattern, &toUser, &stretch);
+    const Matrix toPaint{s.xform[0], s.xform[1], s.xform[2], s.xform[3], s.xform[4], s.xform[5]};
+    Matrix toUser;
+    if (!toPaint.Invert(toUser)) return;
+    const Matrix toPattern = toUser.Then(Matrix::Scaling(iw / s.extent[0], ih / s.extent[1]));
     // Pixman samples the image through the device-to-image matrix in 16.16
     // fixed point; an image squeezed far below a pixel overflows it, and the
     // fill then blanks the whole window, later controls included. Such a
-    // pattern shows nothing anyway.
-    cairo_matrix_t toDevice, deviceToImage;
-    cairo_get_matrix(cr, &toDevice);
-    if (cairo_matrix_invert(&toDevice) != CAIRO_STATUS_SUCCESS) return;
-    cairo_matrix_multiply(&deviceToImage, &toDevice, &toPattern);
+    // pattern shows nothing anyway, on either engine.
+    Matrix toDevice;
+    if (!cr->GetMatrix().Invert(toDevice)) return;
+    const Matrix deviceToImage = toDevice.Then(toPattern);
     constexpr double kMaxSampleStep = 3e4;
     for (double v : {deviceToImage.xx, deviceToImage.yx, deviceToImage.xy, deviceToImage.yy})
         if (!(std::fabs(v) <= kMaxSampleStep)) return;
-    cairo_pattern_t* p = cairo_pattern_create_for_surface(image);
-    cairo_pattern_set_matrix(p, &toPattern);
-    cairo_pattern_set_filter(p, CAIRO_FILTER_BILINEAR);
-    cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
-    cairo_set_source(cr, p);
-    cairo_pattern_destroy(p);
-    cairo_set_operator(cr, ToCairo(s.compositeOp));
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    const float alpha = std::clamp(s.inner[3], 0.f, 1.f);
-    if (alpha >= 1.f) {
-        cairo_fill_preserve(cr);
-    } else {
-        cairo_save(cr);
-        cairo_clip_preserve(cr);
-        cairo_paint_with_alpha(cr, alpha);
-        cairo_restore(cr);
-    }
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cr->SetSourceImage(image, toPattern, std::clamp(s.inner[3], 0.f, 1.f));
+    cr->SetOperator(ToEngine(s.compositeOp));
+    cr->SetFillRule(engine::FillRule::Winding);
+    cr->FillPreserve();
+    cr->SetOperator(engine::Operator::Over);
 }
 
 } // namespace
@@ -214,7 +199,7 @@ NVGpaint nvgImagePattern(NVGcontext*, float ox, float oy, float ex, float ey, fl
 }
 
 void nvgBeginPath(NVGcontext* ctx) {
-    cairo_new_path(ImplOf(ctx).cr);
+    ImplOf(ctx).cr->NewPath();
 }
 
 void nvgRect(NVGcontext* ctx, float x, float y, float w, float h) {
@@ -222,10 +207,10 @@ void nvgRect(NVGcontext* ctx, float x, float y, float w, float h) {
     if (!iplug::igraphics::Finite({x, y, w, h})) return;
     const double x1 = double(x) + w, y1 = double(y) + h;
     if (Limited(x) == x && Limited(y) == y && Limited(x1) == x1 && Limited(y1) == y1)
-        cairo_rectangle(ImplOf(ctx).cr, x, y, w, h);
+        ImplOf(ctx).cr->Rectangle(x, y, w, h);
     else
-        cairo_rectangle(ImplOf(ctx).cr, Limited(x), Limited(y), Limited(x1) - Limited(x),
-                        Limited(y1) - Limited(y));
+        ImplOf(ctx).cr->Rectangle(Limited(x), Limited(y), Limited(x1) - Limited(x),
+                                  Limited(y1) - Limited(y));
 }
 
 void nvgFillColor(NVGcontext* ctx, NVGcolor color) {
@@ -273,11 +258,11 @@ void nvgFill(NVGcontext* ctx) {
     if (s.image != 0) {
         FillImage(d);
     } else if (std::memcmp(s.inner, s.outer, sizeof s.inner) == 0) {
-        cairo_set_source_rgba(d.cr, s.inner[0], s.inner[1], s.inner[2], s.inner[3]);
-        cairo_set_operator(d.cr, ToCairo(s.compositeOp));
-        cairo_set_fill_rule(d.cr, CAIRO_FILL_RULE_WINDING);
-        cairo_fill_preserve(d.cr);
-        cairo_set_operator(d.cr, CAIRO_OPERATOR_OVER);
+        d.cr->SetSourceRGBA(s.inner[0], s.inner[1], s.inner[2], s.inner[3]);
+        d.cr->SetOperator(ToEngine(s.compositeOp));
+        d.cr->SetFillRule(engine::FillRule::Winding);
+        d.cr->FillPreserve();
+        d.cr->SetOperator(engine::Operator::Over);
     } else {
         FillBoxGradient(d);
     }
@@ -286,35 +271,32 @@ void nvgFill(NVGcontext* ctx) {
 int nvgCreateImageRGBA(NVGcontext* ctx, int w, int h, int, const unsigned char* data) {
     if (w <= 0 || h <= 0 || w > 16384 || h > 16384) return 0;
     IGraphics::Impl& d = ImplOf(ctx);
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(s);
-        return 0;
-    }
-    if (data) CopyRGBA(s, data);
+    std::unique_ptr<engine::Surface> s =
+        engine::Surface::Create(engine::Surface::Format::ARGB32, w, h);
+    if (!s) return 0;
+    if (data) CopyRGBA(*s, data);
     const int id = d.nextImage++;
-    d.images[id] = s;
+    d.images[id] = std::move(s);
     return id;
 }
 
 void nvgUpdateImage(NVGcontext* ctx, int image, const unsigned char* data) {
     IGraphics::Impl& d = ImplOf(ctx);
     auto it = d.images.find(image);
-    if (it != d.images.end() && data) CopyRGBA(it->second, data);
+    if (it != d.images.end() && data) CopyRGBA(*it->second, data);
 }
 
 void nvgImageSize(NVGcontext* ctx, int image, int* w, int* h) {
     IGraphics::Impl& d = ImplOf(ctx);
     auto it = d.images.find(image);
     const bool found = it != d.images.end();
-    if (w) *w = found ? cairo_image_surface_get_width(it->second) : 0;
-    if (h) *h = found ? cairo_image_surface_get_height(it->second) : 0;
+    if (w) *w = found ? it->second->Width() : 0;
+    if (h) *h = found ? it->second->Height() : 0;
 }
 
 void nvgDeleteImage(NVGcontext* ctx, int image) {
     IGraphics::Impl& d = ImplOf(ctx);
     auto it = d.images.find(image);
     if (it == d.images.end()) return;
-    cairo_surface_destroy(it->second);
     d.images.erase(it);
 }

@@ -51,12 +51,7 @@ std::uint32_t NextCodepoint(const char*& p) {
 
 Font::Font() : mInfo(std::make_unique<Info>()) {}
 
-Font::~Font() {
-    for (auto& [index, glyph] : mGlyphs)
-        if (glyph.path) cairo_path_destroy(glyph.path);
-    if (mScratch) cairo_destroy(mScratch);
-    if (mScratchSurface) cairo_surface_destroy(mScratchSurface);
-}
+Font::~Font() = default;
 
 bool Font::Init(const void* data, int size) {
     if (!data || size < 12) return false;
@@ -70,8 +65,9 @@ bool Font::Init(const void* data, int size) {
     if (ascent - descent <= 0) return false;
     mAscent = ascent;
     mDescent = descent;
-    mScratchSurface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-    mScratch = cairo_create(mScratchSurface);
+    mScratchSurface = engine::Surface::Create(engine::Surface::Format::A8, 1, 1);
+    if (!mScratchSurface) return false;
+    mScratch = std::make_unique<engine::Canvas>(*mScratchSurface);
     return true;
 }
 
@@ -93,7 +89,7 @@ Font::Glyph& Font::GetGlyph(int index) {
 
     stbtt_vertex* verts = nullptr;
     const int n = stbtt_GetGlyphShape(&mInfo->font, index, &verts);
-    cairo_new_path(mScratch);
+    mScratch->NewPath();
     double px = 0, py = 0;
     bool open = false;
     for (int i = 0; i < n; ++i) {
@@ -101,23 +97,23 @@ Font::Glyph& Font::GetGlyph(int index) {
         const double x = v.x, y = v.y;
         switch (v.type) {
         case STBTT_vmove:
-            if (open) cairo_close_path(mScratch);
-            cairo_move_to(mScratch, x, y);
+            if (open) mScratch->ClosePath();
+            mScratch->MoveTo(x, y);
             open = true;
             break;
         case STBTT_vline:
-            cairo_line_to(mScratch, x, y);
+            mScratch->LineTo(x, y);
             break;
         case STBTT_vcurve: {
             // Quadratic to cubic: control points two thirds of the way to the
             // quadratic control point.
             const double cx = v.cx, cy = v.cy;
-            cairo_curve_to(mScratch, px + 2.0 / 3.0 * (cx - px), py + 2.0 / 3.0 * (cy - py),
-                           x + 2.0 / 3.0 * (cx - x), y + 2.0 / 3.0 * (cy - y), x, y);
+            mScratch->CurveTo(px + 2.0 / 3.0 * (cx - px), py + 2.0 / 3.0 * (cy - py),
+                              x + 2.0 / 3.0 * (cx - x), y + 2.0 / 3.0 * (cy - y), x, y);
             break;
         }
         case STBTT_vcubic:
-            cairo_curve_to(mScratch, v.cx, v.cy, v.cx1, v.cy1, x, y);
+            mScratch->CurveTo(v.cx, v.cy, v.cx1, v.cy1, x, y);
             break;
         default:
             break;
@@ -125,11 +121,11 @@ Font::Glyph& Font::GetGlyph(int index) {
         px = x;
         py = y;
     }
-    if (open) cairo_close_path(mScratch);
+    if (open) mScratch->ClosePath();
     if (verts) stbtt_FreeShape(&mInfo->font, verts);
-    glyph.path = cairo_copy_path(mScratch);
-    cairo_new_path(mScratch);
-    return mGlyphs.emplace(index, glyph).first->second;
+    glyph.path = mScratch->CopyPath();
+    mScratch->NewPath();
+    return mGlyphs.emplace(index, std::move(glyph)).first->second;
 }
 
 int Font::Kern(int left, int right) {
@@ -155,11 +151,10 @@ float Font::MeasureWidth(const char* utf8, float size) {
     return static_cast<float>(units) * Scale(size);
 }
 
-void Font::AppendText(cairo_t* cr, const char* utf8, float size, double x, double baseline) {
+void Font::AppendText(engine::Canvas* cr, const char* utf8, float size, double x, double baseline) {
     if (!utf8 || !*utf8) return;
     const double s = Scale(size);
-    cairo_matrix_t user;
-    cairo_get_matrix(cr, &user);
+    const engine::Matrix user = cr->GetMatrix();
     long units = 0;
     int prev = -1;
     for (const char* p = utf8; *p;) {
@@ -168,17 +163,15 @@ void Font::AppendText(cairo_t* cr, const char* utf8, float size, double x, doubl
         Glyph& glyph = GetGlyph(g);
         const double pen = x + static_cast<double>(units) * s;
         if (std::fabs(pen) > kMaxCoordinate) break; // the rest is beyond any window
-        if (glyph.path && glyph.path->num_data > 0) {
-            cairo_matrix_t place, combined;
-            cairo_matrix_init(&place, s, 0, 0, -s, pen, baseline);
-            cairo_matrix_multiply(&combined, &place, &user);
-            cairo_set_matrix(cr, &combined);
-            cairo_append_path(cr, glyph.path);
+        if (!glyph.path.Empty()) {
+            const engine::Matrix place{s, 0, 0, -s, pen, baseline};
+            cr->SetMatrix(place.Then(user));
+            cr->AppendPath(glyph.path);
         }
         units += glyph.advance;
         prev = g;
     }
-    cairo_set_matrix(cr, &user);
+    cr->SetMatrix(user);
 }
 
 namespace {
@@ -187,14 +180,9 @@ constexpr int kSubpixelSteps = 4;
 constexpr int kMaxRunMaskSide = 4096;
 } // namespace
 
-TextRunCache::~TextRunCache() {
-    Clear();
-    if (mScratch) cairo_destroy(mScratch);
-    if (mScratchSurface) cairo_surface_destroy(mScratchSurface);
-}
+TextRunCache::~TextRunCache() = default;
 
 void TextRunCache::Clear() {
-    for (Run& r : mRuns) cairo_surface_destroy(r.mask);
     mRuns.clear();
     mIndex.clear();
 }
@@ -206,14 +194,13 @@ TextRunCache::Run* TextRunCache::Find(const std::string& key) {
     return &*it->second;
 }
 
-bool TextRunCache::Fill(cairo_t* cr, Font& font, const char* utf8, float size, double x,
+bool TextRunCache::Fill(engine::Canvas* cr, Font& font, const char* utf8, float size, double x,
                         double baseline) {
-    cairo_matrix_t m;
-    cairo_get_matrix(cr, &m);
+    const engine::Matrix m = cr->GetMatrix();
     if (m.xy != 0.0 || m.yx != 0.0 || m.xx != m.yy || m.xx <= 0.0) return false;
     const double k = m.xx;
     double px = x, py = baseline;
-    cairo_user_to_device(cr, &px, &py);
+    cr->UserToDevice(px, py);
     double ix = std::floor(px), iy = std::floor(py);
     int fx = static_cast<int>(std::lround((px - ix) * kSubpixelSteps));
     int fy = static_cast<int>(std::lround((py - iy) * kSubpixelSteps));
@@ -232,19 +219,20 @@ bool TextRunCache::Fill(cairo_t* cr, Font& font, const char* utf8, float size, d
     Run* run = Find(key);
     if (!run) {
         if (!mScratch) {
-            mScratchSurface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-            mScratch = cairo_create(mScratchSurface);
+            mScratchSurface = engine::Surface::Create(engine::Surface::Format::A8, 1, 1);
+            if (!mScratchSurface) return false;
+            mScratch = std::make_unique<engine::Canvas>(*mScratchSurface);
         }
         const double ox = static_cast<double>(fx) / kSubpixelSteps;
         const double oy = static_cast<double>(fy) / kSubpixelSteps;
-        cairo_identity_matrix(mScratch);
-        cairo_translate(mScratch, ox, oy);
-        cairo_scale(mScratch, k, k);
-        cairo_new_path(mScratch);
-        font.AppendText(mScratch, utf8, size, 0.0, 0.0);
+        mScratch->Identity();
+        mScratch->Translate(ox, oy);
+        mScratch->Scale(k, k);
+        mScratch->NewPath();
+        font.AppendText(mScratch.get(), utf8, size, 0.0, 0.0);
         double x1, y1, x2, y2;
-        cairo_fill_extents(mScratch, &x1, &y1, &x2, &y2);
-        cairo_new_path(mScratch);
+        mScratch->FillExtents(x1, y1, x2, y2);
+        mScratch->NewPath();
         Run r;
         r.key = key;
         r.offsetX = SaturatedInt(std::floor(x1 * k + ox)) - 1;
@@ -254,27 +242,27 @@ bool TextRunCache::Fill(cairo_t* cr, Font& font, const char* utf8, float size, d
         // A run larger than a screen is drawn as paths: they are clipped, a
         // mask of it would take its whole size in memory.
         if (w > kMaxRunMaskSide || h > kMaxRunMaskSide) return false;
-        r.mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
-        cairo_t* mc = cairo_create(r.mask);
-        cairo_translate(mc, ox - r.offsetX, oy - r.offsetY);
-        cairo_scale(mc, k, k);
-        font.AppendText(mc, utf8, size, 0.0, 0.0);
-        cairo_set_fill_rule(mc, CAIRO_FILL_RULE_WINDING);
-        cairo_fill(mc);
-        cairo_destroy(mc);
-        cairo_surface_flush(r.mask);
+        r.mask = engine::Surface::Create(engine::Surface::Format::A8, w, h);
+        if (!r.mask) return false;
+        {
+            engine::Canvas mc(*r.mask);
+            mc.Translate(ox - r.offsetX, oy - r.offsetY);
+            mc.Scale(k, k);
+            font.AppendText(&mc, utf8, size, 0.0, 0.0);
+            mc.SetFillRule(engine::FillRule::Winding);
+            mc.Fill();
+        }
         mRuns.push_front(std::move(r));
         mIndex[mRuns.front().key] = mRuns.begin();
         if (mRuns.size() > kMaxTextRuns) {
             mIndex.erase(mRuns.back().key);
-            cairo_surface_destroy(mRuns.back().mask);
             mRuns.pop_back();
         }
         run = &mRuns.front();
     }
-    cairo_identity_matrix(cr);
-    cairo_mask_surface(cr, run->mask, ix + run->offsetX, iy + run->offsetY);
-    cairo_set_matrix(cr, &m);
+    cr->Identity();
+    cr->MaskSurface(*run->mask, ix + run->offsetX, iy + run->offsetY);
+    cr->SetMatrix(m);
     return true;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // Private to platform/graphics: TrueType fonts read with stb_truetype, laid out
-// with the font's kerning and drawn as Cairo paths of the glyph outlines.
+// with the font's kerning and drawn as paths of the glyph outlines on the
+// engine's canvas, so glyph shapes and metrics are the same on every engine.
 // A font's size is the pixel height from its ascent to its descent.
 
-#include <cairo.h>
+#include "platform/graphics/Canvas.h"
 
 #include <cstdint>
 #include <list>
@@ -34,12 +35,12 @@ public:
     float MeasureWidth(const char* utf8, float size);
     // Appends the outlines of the text to cr's path, pen starting at (x, baseline)
     // in user space.
-    void AppendText(cairo_t* cr, const char* utf8, float size, double x, double baseline);
+    void AppendText(engine::Canvas* cr, const char* utf8, float size, double x, double baseline);
 
 private:
     struct Glyph {
         int advance = 0;
-        cairo_path_t* path = nullptr;
+        engine::Path path;
     };
     int GlyphIndex(std::uint32_t codepoint);
     Glyph& GetGlyph(int index);
@@ -52,8 +53,8 @@ private:
     std::unordered_map<std::uint32_t, int> mGlyphIndex;
     std::unordered_map<int, Glyph> mGlyphs;
     std::unordered_map<std::uint64_t, int> mKerning;
-    cairo_surface_t* mScratchSurface = nullptr;
-    cairo_t* mScratch = nullptr; // builds glyph paths
+    std::unique_ptr<engine::Surface> mScratchSurface;
+    std::unique_ptr<engine::Canvas> mScratch; // builds glyph paths
 };
 
 // The fonts of a context by ID, and the fallback every lookup can return.
@@ -77,21 +78,22 @@ public:
     ~TextRunCache();
     // Fills the text at (x, baseline) in user space with cr's current source.
     // False when cr's matrix is not a plain scale and offset (then draw paths).
-    bool Fill(cairo_t* cr, Font& font, const char* utf8, float size, double x, double baseline);
+    bool Fill(engine::Canvas* cr, Font& font, const char* utf8, float size, double x,
+              double baseline);
     void Clear();
 
 private:
     struct Run {
         std::string key;
-        cairo_surface_t* mask = nullptr;
+        std::unique_ptr<engine::Surface> mask;
         int offsetX = 0, offsetY = 0; // mask corner relative to the pen's pixel
     };
     Run* Find(const std::string& key);
     std::list<Run> mRuns; // most recent first
     std::unordered_map<std::string, std::list<Run>::iterator> mIndex;
     std::string mKey; // the key of the run being looked up, reused so that a hit allocates nothing
-    cairo_surface_t* mScratchSurface = nullptr;
-    cairo_t* mScratch = nullptr;
+    std::unique_ptr<engine::Surface> mScratchSurface;
+    std::unique_ptr<engine::Canvas> mScratch;
 };
 
 // Next code point of a UTF-8 string; malformed bytes give U+FFFD.

@@ -37,7 +37,7 @@ void VuskPlugin::LayoutUI(iplug::IGraphics* graphics) {
     mFx.captureWritePos = 0;
     mScopeWritePos = 0;
     mFx.captureEnabled = 1;
-    mScopeCapture = true;
+    mScopeCapture.store(true, std::memory_order_release);
 #if ORVAT_PLUGIN_EDITOR
     if (graphics && gEditorFactory)
         graphics->AttachControl(gEditorFactory(*this, *graphics), 0, "");

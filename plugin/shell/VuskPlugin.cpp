@@ -105,8 +105,8 @@ VuskPlugin::VuskPlugin(const InstanceInfo& info) : iplug::IPlugVST3(info, MakeCo
     mSortScratch.resize(kEventCapacity);
     SetTailSize(8192);
     for (int c = 0; c < 2; ++c) {
-        mScopeIn[c].assign(kScopeRingLength, 0.0f);
-        mScopeOut[c].assign(kScopeRingLength, 0.0f);
+        mScopeIn[c] = CaptureRing(kScopeRingLength);
+        mScopeOut[c] = CaptureRing(kScopeRingLength);
     }
 
     mFx.ExposeAllParams();
@@ -223,20 +223,10 @@ void VuskPlugin::SortEvents() noexcept {
 
 // ---- Processing ---------------------------------------------------------------
 
-void VuskPlugin::CaptureBlock(std::vector<float>* rings, sample** channels, int nFrames) noexcept {
-    const int64_t start = mScopeWritePos;
+void VuskPlugin::CaptureBlock(CaptureRing* rings, int64_t pos, sample** channels,
+                              int nFrames) noexcept {
     const int nChannels = std::min<int>(mNumChannels, 2);
-    for (int c = 0; c < nChannels; ++c) {
-        int ringPos = static_cast<int>(start % kScopeRingLength);
-        int done = 0;
-        while (done < nFrames) {
-            const int piece = std::min(nFrames - done, kScopeRingLength - ringPos);
-            std::memcpy(rings[c].data() + ringPos, channels[c] + done,
-                        static_cast<size_t>(piece) * sizeof(float));
-            done += piece;
-            ringPos = (ringPos + piece) % kScopeRingLength;
-        }
-    }
+    for (int c = 0; c < nChannels; ++c) rings[c].Write(pos, channels[c], nFrames);
 }
 
 void VuskPlugin::ProcessBlock(sample** inputs, sample** outputs, int nFrames) {
@@ -251,8 +241,10 @@ void VuskPlugin::ProcessBlock(sample** inputs, sample** outputs, int nFrames) {
     }
     const int nChannels = std::clamp(MaxNChannels(iplug::kOutput), 1, 2);
     mNumChannels = nChannels;
-    const bool capture = mScopeCapture;
-    if (capture) CaptureBlock(mScopeIn, inputs, nFrames);
+    const bool capture = mScopeCapture.load(std::memory_order_acquire);
+    // While capture runs, this thread alone moves the position.
+    const int64_t capturePos = mScopeWritePos.load(std::memory_order_relaxed);
+    if (capture) CaptureBlock(mScopeIn, capturePos, inputs, nFrames);
 
     DrainEvents();
     SortEvents();
@@ -277,8 +269,8 @@ void VuskPlugin::ProcessBlock(sample** inputs, sample** outputs, int nFrames) {
 
     if (capture) {
         mFx.captureEnabled = 1;
-        CaptureBlock(mScopeOut, outputs, nFrames);
-        mScopeWritePos = mScopeWritePos + nFrames;
+        CaptureBlock(mScopeOut, capturePos, outputs, nFrames);
+        PublishCapture(mScopeWritePos, capturePos + nFrames);
     }
 }
 
@@ -389,8 +381,10 @@ bool VuskPlugin::LoadPreset(std::string path, bool* applied) {
 bool VuskPlugin::SavePreset(std::string path) {
     IByteChunk chunk;
     SerializeState(chunk);
-    if (!WriteOrFail(
-            [&] { return WriteBytesToFile(chunk.GetData(), chunk.Size(), path.c_str(), true); }))
+    if (!WriteOrFail([&] {
+            return WriteBytesToFile(chunk.GetData(), chunk.Size(), path.c_str(), true,
+                                    &mLastSaveError);
+        }))
         return false;
     mPresetName = PresetNameOf(path);
     mPresetChangeCount = 0;
@@ -421,11 +415,14 @@ bool VuskPlugin::LoadDevicePreset(int device, std::string path, std::vector<floa
 }
 
 bool VuskPlugin::SaveDevicePreset(int device, std::string path) {
-    if (GetDesignSection(device) == nullptr) return false;
+    if (GetDesignSection(device) == nullptr) {
+        mLastSaveError = std::make_error_code(std::errc::invalid_argument);
+        return false;
+    }
     const std::vector<uint8_t> bytes = WriteDesignFile(device, mFx);
     if (!WriteOrFail([&] {
             return WriteBytesToFile(bytes.data(), static_cast<int>(bytes.size()), path.c_str(),
-                                    true);
+                                    true, &mLastSaveError);
         }))
         return false;
     mDevicePresetNames[device] = PresetNameOf(path);

@@ -16,6 +16,7 @@
 // written whole.
 
 #include "core/engine/VuskFx.h"
+#include "core/util/CaptureRing.h"
 #include "core/util/KeyValueFile.h"
 #include "core/util/RelaxedAtomic.h"
 #include "platform/plug/IPlugVST3.h"
@@ -26,6 +27,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <system_error>
 #include <vector>
 
 using iplug::EParamSource;
@@ -100,7 +102,8 @@ public:
     // with bytes left over. A refused file leaves everything, the preset name
     // and its modified mark included, as it was.
     bool LoadPreset(std::string path, bool* applied = nullptr);
-    // [ui thread] True when the file was written.
+    // [ui thread] True when the file was written; when not, mLastSaveError
+    // says why.
     bool SavePreset(std::string path);
 
     // [ui thread] Design files of section 1 (Amp) or 2 (Speaker). With `out`
@@ -109,6 +112,9 @@ public:
     // (a preset's, say): those are dropped, not applied at the next block.
     bool LoadDevicePreset(int device, std::string path, std::vector<float>* out);
     bool SaveDevicePreset(int device, std::string path);
+    // [ui thread] Why the last failed SavePreset or SaveDevicePreset failed, as
+    // the system reported it; the editor shows it.
+    std::error_code mLastSaveError;
     // [ui thread] Rebuilds the section's browser list from its folder.
     void ScanDevicePresets(int device);
 
@@ -133,14 +139,19 @@ public:
     std::string mPresetName;
     std::string mDevicePresetNames[4];
     SettingsMap mSettings;
-    std::vector<float> mScopeIn[2];
-    std::vector<float> mScopeOut[2];
-    RelaxedAtomic<int64_t> mScopeWritePos = 0;
+    // Input and output capture rings and their write position: the audio
+    // thread publishes the position after each block's samples and the editor
+    // reads only below it (core/util/CaptureRing.h).
+    CaptureRing mScopeIn[2];
+    CaptureRing mScopeOut[2];
+    std::atomic<int64_t> mScopeWritePos{0};
     DevicePresetList mDevicePresetLists[2];
     RelaxedAtomic<float> mSampleRate = 0.0f;
     BlockStats mBlockStats;
     RelaxedAtomic<int32_t> mNumChannels = -1;
-    RelaxedAtomic<bool> mScopeCapture = false;
+    // Switched on after the capture counters were zeroed (release); the
+    // driver reads it with acquire, so a block it captures sees them zeroed.
+    std::atomic<bool> mScopeCapture{false};
     // Events of the coming block, in arrival order; owned by the audio thread.
     std::vector<ParamEvent> mParamEvents;
 
@@ -157,7 +168,7 @@ private:
     // position `position`) is still to be applied.
     bool IsCurrent(int param, size_t position) const noexcept;
     void SortEvents() noexcept;
-    void CaptureBlock(std::vector<float>* rings, sample** channels, int nFrames) noexcept;
+    void CaptureBlock(CaptureRing* rings, int64_t pos, sample** channels, int nFrames) noexcept;
 
     ParamEventQueue mEventQueue{16384};
     // Host parameters whose event found the queue full; their current value

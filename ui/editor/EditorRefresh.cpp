@@ -173,7 +173,7 @@ void VuskGUI::RefreshMeters(float dt) {
     // 6. Output level: instant rise, a fall of a = t / (t + 0.1) per stretch
     // of t seconds read; after a stall it restarts from silence.
     const int64_t N = VuskPlugin::kScopeRingLength;
-    const int64_t W = mPlugin->mScopeWritePos;
+    const int64_t W = ReadCapture(mPlugin->mScopeWritePos);
     const float rate = mPlugin->mSampleRate;
     if (mOutReadPos < W - 3 * N / 4) {
         mOutReadPos = W - 3 * N / 4;
@@ -186,9 +186,10 @@ void VuskGUI::RefreshMeters(float dt) {
             const float t = static_cast<float>(m) / rate;
             const float a = t / (t + 0.1f);
             for (int c = 0; c < channels; ++c) {
-                const float* ring = mPlugin->mScopeOut[c].data() + o;
+                const CaptureSample* ring = mPlugin->mScopeOut[c].data() + o;
                 float peak = 0.f;
-                for (int64_t k = 0; k < m; ++k) peak = std::max(peak, std::fabs(ring[k]));
+                for (int64_t k = 0; k < m; ++k)
+                    peak = std::max(peak, std::fabs(LoadSample(ring[k])));
                 if (!std::isfinite(peak)) peak = 0.f;
                 const float d = peak - mOutLevels[c];
                 mOutLevels[c] += d > 0.f ? d : d * a;
@@ -201,7 +202,7 @@ void VuskGUI::RefreshMeters(float dt) {
 
     // 7. Loudness and distortion of the amp shaper, from the engine's amp
     // capture: a 200 Hz high-pass, energies averaged at about 8 Hz.
-    const int64_t C = mPlugin->mFx.captureWritePos;
+    const int64_t C = ReadCapture(mPlugin->mFx.captureWritePos);
     if (mAmpReadPos < C - 6144) {
         mAmpReadPos = C - 6144;
         for (int c = 0; c < channels; ++c) mAmpMeterState[c] = AmpMeterChannel{};
@@ -211,6 +212,10 @@ void VuskGUI::RefreshMeters(float dt) {
     const auto& ampOut = mPlugin->mFx.ampOutCapture;
     const int readable =
         std::min({channels, static_cast<int>(ampIn.size()), static_cast<int>(ampOut.size())});
+    // Where the bars start is the meters' scale, not a measure: it is right
+    // from the first frame, before any audio has come.
+    mLoudnessMeter->mZero = 0.5f;
+    mDistortionMeter->mZero = 0.f;
     if (fs > 0.f && readable > 0) {
         const float a = MeterCoefficient(6.2832f * (200.f / fs));
         const float b = MeterCoefficient(6.2832f * (8.f / (static_cast<float>(channels) * fs)));
@@ -218,8 +223,8 @@ void VuskGUI::RefreshMeters(float dt) {
             const size_t i = static_cast<size_t>(q % VuskFx::kCaptureLength);
             for (int c = 0; c < readable; ++c) {
                 AmpMeterChannel& s = mAmpMeterState[c];
-                const float hx = ampIn[static_cast<size_t>(c)][i] - s.inLow;
-                const float hy = ampOut[static_cast<size_t>(c)][i] - s.outLow;
+                const float hx = LoadSample(ampIn[static_cast<size_t>(c)][i]) - s.inLow;
+                const float hy = LoadSample(ampOut[static_cast<size_t>(c)][i]) - s.outLow;
                 s.inLow += hx * a;
                 s.outLow += hy * a;
                 s.inEnergy += (hx * hx - s.inEnergy) * b;
@@ -244,10 +249,8 @@ void VuskGUI::RefreshMeters(float dt) {
         const float r = std::min(5.f * dt, 1.f);
         mLoudnessMeter->mCount = 1;
         mLoudnessMeter->mValues[0] += (loudness - mLoudnessMeter->mValues[0]) * r;
-        mLoudnessMeter->mZero = 0.5f;
         mDistortionMeter->mCount = 1;
         mDistortionMeter->mValues[0] += (distortion - mDistortionMeter->mValues[0]) * r;
-        mDistortionMeter->mZero = 0.f;
     }
     mAmpReadPos = C;
 }

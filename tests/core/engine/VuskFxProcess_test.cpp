@@ -403,7 +403,11 @@ TEST(VuskFxProcess, BothSimdPathsGiveTheSameSamples) {
 }
 
 TEST(WriteCaptureRing, WrapsAtTheEnd) {
-    std::vector<std::vector<float>> rings(2, std::vector<float>(8192, -1.0f));
+    std::vector<CaptureRing> rings;
+    for (int c = 0; c < 2; ++c) {
+        rings.emplace_back(8192);
+        for (size_t i = 0; i < 8192; ++i) rings.back()[i] = -1.0f;
+    }
     std::vector<float> a(10), b(10);
     for (int i = 0; i < 10; ++i) a[static_cast<size_t>(i)] = static_cast<float>(i);
     float* bufs[2] = {a.data(), b.data()};

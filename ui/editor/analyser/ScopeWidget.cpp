@@ -180,7 +180,7 @@ void ScopeWidget::Draw(IGraphics& g) {
         f.in[c] = ok ? p->mScopeIn[c].data() : nullptr;
         f.out[c] = ok ? p->mScopeOut[c].data() : nullptr;
     }
-    f.w = p ? int64_t(p->mScopeWritePos) : 0;
+    f.w = p ? ReadCapture(p->mScopeWritePos) : 0;
     f.start = std::max(mReadPos, f.w - f.ringLen / 2);
     f.rate = p ? PluginRate(*p) : 44100.f;
 
@@ -239,7 +239,7 @@ bool ScopeWidget::NextFrameCanDiffer() const {
     if (mMode != mShown.mode || mSection != mShown.section || mParamIdx != mShown.paramIdx ||
         mActive != mShown.active || mShowLegend != mShown.legend || mRECT != mShown.rect)
         return true;
-    if (mPlugin && int64_t(mPlugin->mScopeWritePos) != mShown.w) return true;
+    if (mPlugin && ReadCapture(mPlugin->mScopeWritePos) != mShown.w) return true;
     return SecondsSinceLoad() < mShown.settleUntil;
 }
 
@@ -302,7 +302,7 @@ void ScopeWidget::DrawWave(IGraphics& g, const Frame& f) {
     const float cy = (f.T + f.B) / 2.f, gain = -(f.B - f.T) / 2.f;
     for (int pass = 0; pass < 2; ++pass) {
         for (int c = 0; c < f.nch; ++c) {
-            const float* ring = pass == 0 ? f.in[c] : f.out[c];
+            const CaptureSample* ring = pass == 0 ? f.in[c] : f.out[c];
             g.PathClear();
             g.PathMoveTo(f.L, cy + gain * RingAt(ring, f.ringLen, mReadPos));
             for (int k = 1; k < kWaveLength; ++k)
@@ -370,7 +370,7 @@ void ScopeWidget::DrawXY(IGraphics& g, const Frame& f) {
                 if (midSide) {
                     // Entry 0 the input pair, entry 1 the output pair. With one
                     // channel the pair is that channel twice.
-                    const float* const* rings = c == 0 ? f.in : f.out;
+                    const CaptureSample* const* rings = c == 0 ? f.in : f.out;
                     const float r0 = RingAt(rings[0], f.ringLen, pos);
                     const float r1 = f.nch > 1 ? RingAt(rings[1], f.ringLen, pos) : r0;
                     X[c] = (r0 - r1) / 2.f;

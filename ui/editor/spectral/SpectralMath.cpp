@@ -7,15 +7,25 @@ float CleanSample(float x) {
     return std::isfinite(x) ? std::clamp(x, -1000.f, 1000.f) : 0.f;
 }
 
-float RingAt(const float* ring, int64_t ringLen, int64_t pos) {
+namespace {
+
+float Load(const float& x) {
+    return x;
+}
+float Load(const CaptureSample& x) {
+    return LoadSample(x);
+}
+
+template <typename Sample> float RingAtOf(const Sample* ring, int64_t ringLen, int64_t pos) {
     if (ringLen <= 0) return 0.f;
     int64_t i = pos % ringLen;
     if (i < 0) i += ringLen;
-    return CleanSample(ring[i]);
+    return CleanSample(Load(ring[i]));
 }
 
-void ReadRing(const float* ring, int64_t ringLen, int64_t start, float* out, int64_t n,
-              const float* window) {
+template <typename Sample>
+void ReadRingOf(const Sample* ring, int64_t ringLen, int64_t start, float* out, int64_t n,
+                const float* window) {
     if (n <= 0) return;
     if (ringLen <= 0) {
         std::fill(out, out + n, 0.f);
@@ -24,11 +34,29 @@ void ReadRing(const float* ring, int64_t ringLen, int64_t start, float* out, int
     int64_t idx = start % ringLen;
     if (idx < 0) idx += ringLen;
     for (int64_t i = 0; i < n; ++i) {
-        out[i] = CleanSample(ring[idx]);
+        out[i] = CleanSample(Load(ring[idx]));
         if (++idx == ringLen) idx = 0;
     }
     if (window)
         for (int64_t i = 0; i < n; ++i) out[i] *= window[i];
+}
+
+} // namespace
+
+float RingAt(const float* ring, int64_t ringLen, int64_t pos) {
+    return RingAtOf(ring, ringLen, pos);
+}
+float RingAt(const CaptureSample* ring, int64_t ringLen, int64_t pos) {
+    return RingAtOf(ring, ringLen, pos);
+}
+
+void ReadRing(const float* ring, int64_t ringLen, int64_t start, float* out, int64_t n,
+              const float* window) {
+    ReadRingOf(ring, ringLen, start, out, n, window);
+}
+void ReadRing(const CaptureSample* ring, int64_t ringLen, int64_t start, float* out, int64_t n,
+              const float* window) {
+    ReadRingOf(ring, ringLen, start, out, n, window);
 }
 
 float ParabolicPeak(const float* p, float* peak) {

@@ -3,6 +3,8 @@
 // capture rings, spectrum powers and products, peaks and sums. None of them
 // allocates. Spectrum layouts are those of RealFft. [ui thread]
 
+#include "core/util/CaptureRing.h"
+
 #include <cstdint>
 
 // A capture-ring sample as the analyser uses it: a value that is not finite
@@ -14,11 +16,16 @@ float CleanSample(float x);
 // window is non-null) for i < n. The index is taken non-negative, so a negative
 // start counts back from the end; it wraps as often as n needs. A ringLen of 0
 // or less writes zeros.
+// The capture rings' samples are read with relaxed atomic loads (the audio
+// thread may be writing them).
 void ReadRing(const float* ring, int64_t ringLen, int64_t start, float* out, int64_t n,
+              const float* window);
+void ReadRing(const CaptureSample* ring, int64_t ringLen, int64_t start, float* out, int64_t n,
               const float* window);
 
 // The sample at capture position pos of a ring, cleaned as above.
 float RingAt(const float* ring, int64_t ringLen, int64_t pos);
+float RingAt(const CaptureSample* ring, int64_t ringLen, int64_t pos);
 
 // The vertex of the parabola through p[-1], p[0], p[1]: its offset from p[0]
 // in samples, and its height in *peak when peak is non-null.

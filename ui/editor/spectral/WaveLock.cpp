@@ -27,7 +27,8 @@ double WaveLock::BestLag(const float* c, int n, float e) {
     return bestLag;
 }
 
-int64_t WaveLock::NextReadPos(const float* ring, int64_t ringLen, int64_t start, int64_t w) {
+template <typename Sample>
+int64_t WaveLock::Next(const Sample* ring, int64_t ringLen, int64_t start, int64_t w) {
     const int n = mN;
     if (n < 2 * kWindow || ringLen <= 0) return w - kWindow;
     const int64_t have = std::clamp<int64_t>(w - start, 0, kWindow);
@@ -55,4 +56,13 @@ int64_t WaveLock::NextReadPos(const float* ring, int64_t ringLen, int64_t start,
 
     const double lag = BestLag(mCorr.data(), n, e);
     return int64_t(std::floor(lag + 0.5)) + w - n;
+}
+
+int64_t WaveLock::NextReadPos(const float* ring, int64_t ringLen, int64_t start, int64_t w) {
+    return Next(ring, ringLen, start, w);
+}
+
+int64_t WaveLock::NextReadPos(const CaptureSample* ring, int64_t ringLen, int64_t start,
+                              int64_t w) {
+    return Next(ring, ringLen, start, w);
 }

@@ -7,6 +7,7 @@
 // 10 % toward later lags, wins. With nothing above it, the newest window
 // (lag N − 512) is taken. [ui thread]
 
+#include "core/util/CaptureRing.h"
 #include "ui/editor/spectral/RealFft.h"
 
 #include <cstdint>
@@ -22,6 +23,7 @@ public:
     // samples up to position w − 1; the last window started at start and
     // holds min(w − start, 512) of them.
     int64_t NextReadPos(const float* ring, int64_t ringLen, int64_t start, int64_t w);
+    int64_t NextReadPos(const CaptureSample* ring, int64_t ringLen, int64_t start, int64_t w);
 
     // The best lag in c[0 … N − 1] for the energy scale e (pure, for tests).
     static double BestLag(const float* c, int n, float e);
@@ -30,6 +32,10 @@ public:
     const float* Correlation() const { return mCorr.data(); }
 
 private:
+    // NextReadPos on plain or captured samples (defined beside it).
+    template <typename Sample>
+    int64_t Next(const Sample* ring, int64_t ringLen, int64_t start, int64_t w);
+
     RealFft& mFft;
     int mN;
     AlignedFloats mA, mB, mSplitA, mSplitB, mCorr;

@@ -29,7 +29,7 @@ TEST(ReadRing, WrapsCountsBackAndWindows) {
     ReadRing(ring, 8, 6, out, 4, window);
     EXPECT_EQ(std::vector<float>(out, out + 4), (std::vector<float>{3.f, 14.f, 0.f, 1.f}));
     // A ring of length 0 is never read.
-    ReadRing(nullptr, 0, 3, out, 4, nullptr);
+    ReadRing(static_cast<const float*>(nullptr), 0, 3, out, 4, nullptr);
     EXPECT_EQ(std::vector<float>(out, out + 4), (std::vector<float>{0, 0, 0, 0}));
 }
 
