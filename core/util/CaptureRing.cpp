@@ -14,12 +14,13 @@ void CaptureRing::Write(int64_t pos, const float* src, int64_t n) noexcept {
         src += n - mLength;
         n = mLength;
     }
-    int64_t i = pos % mLength;
-    if (i < 0) i += mLength;
-    for (int64_t k = 0; k < n; ++k) {
-        mSamples[static_cast<size_t>(i)].store(src[k], std::memory_order_relaxed);
-        if (++i == mLength) i = 0;
-    }
+    int64_t at = pos % mLength;
+    if (at < 0) at += mLength;
+    // In two straight runs, up to the end and on from the start.
+    const int64_t first = std::min(n, mLength - at);
+    CaptureSample* samples = mSamples.get();
+    for (int64_t k = 0; k < first; ++k) samples[at + k].store(src[k], std::memory_order_relaxed);
+    for (int64_t k = first; k < n; ++k) samples[k - first].store(src[k], std::memory_order_relaxed);
 }
 
 void CaptureRing::Clear() noexcept {
