@@ -2,7 +2,8 @@
 // analyser showing live audio, a design-map page frame, the card slide's
 // frames, an idle frame (nothing changed: it should redraw nothing; the
 // "dirtyPixels" counter says what it did redraw), the frame after a host
-// automation of one parameter, and opening the editor to its first frame.
+// automation of one parameter, opening the editor to its first frame, and the
+// frame of an editor playing audio in its default display.
 // Targets: a full frame at most 4 ms at 100 % and 12 ms at 200 %.
 
 #include "platform/graphics/OffscreenGraphics.h"
@@ -97,6 +98,27 @@ void BM_EditorFullFrameWithLiveAudio(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EditorFullFrameWithLiveAudio)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// The editor as it runs while audio plays: the default Wave display, a
+// frame's worth of audio before each frame, and only what the editor marks
+// redrawn (the analyser and the meters). Its CPU share at 60 frames a second
+// is this time × 60; goals 0.83 ms (5 % of a core) at 100 % and 1.5 ms (9 %)
+// at 200 %. "dirtyPixels" is the area a frame redrew.
+void BM_EditorPlayingFrame(benchmark::State& state) {
+    OpenEditor e(Scale(state));
+    for (int i = 0; i < 60; ++i) {
+        e.Process();
+        e.Frame();
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        e.Process();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(e.Frame());
+    }
+    state.counters["dirtyPixels"] = e.DirtyPixels();
+}
+BENCHMARK(BM_EditorPlayingFrame)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 
 void BM_EditorMapPageFrame(benchmark::State& state) {
     OpenEditor e(Scale(state));

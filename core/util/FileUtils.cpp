@@ -101,22 +101,30 @@ std::string ReadFileToString(std::string path) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-bool WriteBytesToFile(const void* data, int size, const char* path, bool createDirs) {
-    if (!path) return false;
+bool WriteBytesToFile(const void* data, int size, const char* path, bool createDirs,
+                      std::error_code* error) {
+    const auto fail = [&](std::error_code why) {
+        if (error) *error = why ? why : std::make_error_code(std::errc::io_error);
+        return false;
+    };
+    if (!path) return fail(std::make_error_code(std::errc::invalid_argument));
     auto file = std::make_unique<WDL_FileWrite>(path, 1, 8192, 16, 16, false);
     if (!file->IsOpen()) {
-        if (!createDirs) return size == 0;
+        if (!createDirs) return size == 0 || fail(file->GetError());
         try {
             CreateParentDirectories(path);
+        } catch (const std::system_error& e) {
+            return fail(e.code()); // a folder that cannot be created fails the write
         } catch (const std::exception&) {
-            return false; // a folder that cannot be created fails the write
+            return fail(std::make_error_code(std::errc::invalid_argument)); // not UTF-8
         }
         file = std::make_unique<WDL_FileWrite>(path, 1, 8192, 16, 16, false);
-        if (!file->IsOpen()) return false;
+        if (!file->IsOpen()) return fail(file->GetError());
     }
     const int written = size > 0 ? file->Write(data, size) : 0;
     const bool committed = file->Close();
-    return written == size && committed;
+    if (written == size && committed) return true;
+    return fail(file->GetError());
 }
 
 bool WriteStringToFile(std::string content, std::string path) {
@@ -124,7 +132,7 @@ bool WriteStringToFile(std::string content, std::string path) {
 }
 
 void CreateParentDirectories(std::string path) {
-    const size_t at = path.find_last_of("/\\");
+    const size_t at = path.find_last_of(platform::kPathSeparators);
     if (at == std::string::npos || at == 0) return;
     std::filesystem::create_directories(platform::ToSystemPath(path.substr(0, at)));
 }
@@ -144,7 +152,7 @@ std::vector<DirEntry> ListDirectory(std::string dir, DirScanOptions options) {
 
 std::vector<std::string> ScanDirectoryRecursive(std::string dir, DirScanOptions options) {
     std::vector<std::string> out;
-    if (!dir.empty() && dir.back() != '/' && dir.back() != '\\') dir += '/';
+    if (!dir.empty() && !platform::IsPathSeparator(dir.back())) dir += '/';
     ScanDirectoryLevel(dir, out, options, "");
     return out;
 }

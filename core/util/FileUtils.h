@@ -9,6 +9,7 @@
 #include "platform/file/FileIO.h"
 
 #include <string>
+#include <system_error>
 #include <unordered_set>
 #include <vector>
 
@@ -56,10 +57,14 @@ std::string ReadFileToString(std::string path);
 // Replaces the file with `size` bytes of `data`. When the file cannot be
 // opened and `createDirs` is set, creates the missing folders and tries once
 // more. The old file stays untouched unless every byte reached the disk.
-bool WriteBytesToFile(const void* data, int size, const char* path, bool createDirs);
+// When it fails and `error` is given, *error is why, as the system reported
+// it (a full disk, a name too long, no permission).
+bool WriteBytesToFile(const void* data, int size, const char* path, bool createDirs,
+                      std::error_code* error = nullptr);
 // WriteBytesToFile of a string's bytes, with the folder creation.
 bool WriteStringToFile(std::string content, std::string path);
-// Creates every missing folder of the text before the path's last separator.
+// Creates every missing folder of the text before the path's last separator
+// ('/', and on Windows '\\' as well).
 // Throws std::filesystem::filesystem_error when a folder cannot be created.
 void CreateParentDirectories(std::string path);
 

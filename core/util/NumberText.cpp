@@ -67,18 +67,60 @@ void FormatNumber(char* text, std::size_t size, const char* format, double v) {
     text[n] = 0;
 }
 
+namespace {
+
+bool StartsWithNoCase(std::string_view s, std::string_view word) {
+    if (s.size() < word.size()) return false;
+    for (size_t i = 0; i < word.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(s[i])) != word[i]) return false;
+    return true;
+}
+
+} // namespace
+
+std::size_t ReadNumberAt(std::string_view s, double& out) {
+    // from_chars takes neither "+" nor "," nor "0x"; it never reads the locale.
+    constexpr std::size_t kMaxDigits = 4096;
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    const std::string_view rest = s.substr(i);
+    if (StartsWithNoCase(rest, "inf")) {
+        out = negative ? -HUGE_VAL : HUGE_VAL;
+        return i + (StartsWithNoCase(rest, "infinity") ? 8 : 3);
+    }
+    if (rest.empty() || rest[0] == '+' || rest[0] == '-') return 0;
+    std::string digits(rest.substr(0, std::min(rest.size(), kMaxDigits)));
+    std::replace(digits.begin(), digits.end(), ',', '.');
+    const char* begin = digits.data();
+    const char* end = begin + digits.size();
+    double v = 0.0;
+    std::from_chars_result r{begin, std::errc::invalid_argument};
+    // "0x" before a hexadecimal digit (or point) starts a hexadecimal number;
+    // otherwise the "0" alone is the number, as in the C conversion.
+    if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X') &&
+        (std::isxdigit(static_cast<unsigned char>(digits[2])) || digits[2] == '.'))
+        r = std::from_chars(begin + 2, end, v, std::chars_format::hex);
+    if (r.ec != std::errc() && r.ec != std::errc::result_out_of_range)
+        r = std::from_chars(begin, end, v, std::chars_format::general);
+    if (r.ec == std::errc::result_out_of_range) {
+        v = std::nan("");
+    } else if (r.ec != std::errc()) {
+        return 0;
+    }
+    out = negative ? -v : v;
+    return i + static_cast<std::size_t>(r.ptr - begin);
+}
+
 bool ParseLeadingNumber(const char* text, float& value) {
     if (!text) return false;
     const char* p = text;
     while (*p && std::isspace(static_cast<unsigned char>(*p))) ++p;
-    // from_chars takes neither "+" nor ","; it never reads the locale.
-    std::string s;
-    if (*p == '+' && p[1] != '-' && p[1] != '+') ++p;
-    for (; *p && s.size() < 4096; ++p) s += *p == ',' ? '.' : *p;
+    std::size_t n = 0;
+    while (n < 4096 && p[n]) ++n;
     double parsed = 0;
-    const auto result =
-        std::from_chars(s.data(), s.data() + s.size(), parsed, std::chars_format::general);
-    if (result.ec != std::errc() || !std::isfinite(parsed) || std::fabs(parsed) > FLT_MAX)
+    if (ReadNumberAt(std::string_view(p, n), parsed) == 0 || !std::isfinite(parsed) ||
+        std::fabs(parsed) > FLT_MAX)
         return false;
     value = static_cast<float>(parsed);
     return true;

@@ -1,12 +1,10 @@
 #include "core/util/StringUtils.h"
 
+#include "platform/file/PlatformPath.h"
+
 #include <algorithm>
 
 namespace {
-
-bool IsSeparator(char c) {
-    return c == '/' || c == '\\';
-}
 
 char AsciiLower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
@@ -18,7 +16,18 @@ std::string GetFileName(std::string path) {
     if (path.size() < 2) return path;
     // A trailing separator does not count: "a/b/" names "b/".
     for (size_t i = path.size() - 1; i-- > 0;)
-        if (IsSeparator(path[i])) return path.substr(i + 1);
+        if (platform::IsPathSeparator(path[i])) return path.substr(i + 1);
+    return path;
+}
+
+bool IsPathSeparator(char c) {
+    return platform::IsPathSeparator(c);
+}
+
+std::string WithNativeSeparators(std::string path) {
+#ifdef _WIN32
+    std::replace(path.begin(), path.end(), '/', '\\');
+#endif
     return path;
 }
 

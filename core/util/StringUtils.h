@@ -1,13 +1,19 @@
 #pragma once
-// Path-name and text helpers. Paths are UTF-8 and may separate their parts with
-// slashes, backslashes or both. Case rules fold only the ASCII letters.
+// Path-name and text helpers. Paths are UTF-8 and separate their parts with
+// slashes, and on Windows with backslashes as well (on Linux a backslash is a
+// letter of a name). Case rules fold only the ASCII letters.
 
 #include <string>
 #include <vector>
 
-// The part after the last separator ('/' or '\\'); a separator in the last
+// The part after the last separator (IsPathSeparator); a separator in the last
 // position does not count. The whole path when it has none or is shorter than 2.
 std::string GetFileName(std::string path);
+// Whether c separates the parts of a path on this system.
+bool IsPathSeparator(char c);
+// The path with its separators written as the system shows them: '\\' on
+// Windows, unchanged elsewhere.
+std::string WithNativeSeparators(std::string path);
 // Everything before the last '.'; unchanged without one.
 std::string RemoveExtension(std::string path);
 // `s` cut before its last `c` (keeping that `c` when asked); unchanged without one.

@@ -3,6 +3,7 @@
 #include "platform/file/PlatformPath.h"
 
 #include <atomic>
+#include <cerrno>
 #include <system_error>
 
 #ifdef _WIN32
@@ -26,26 +27,39 @@ std::FILE* OpenFile(const std::filesystem::path& path, bool write, bool append) 
 #endif
 }
 
-bool SyncToDisk(std::FILE* f) {
-    if (std::fflush(f) != 0) return false;
-#ifdef _WIN32
-    return _commit(_fileno(f)) == 0;
-#else
-    return fsync(fileno(f)) == 0;
-#endif
+// The error of the C library call that just failed; errno may be left 0 by
+// a stream call, which still failed.
+std::error_code LastCError() {
+    const int e = errno;
+    return std::error_code(e != 0 ? e : EIO, std::generic_category());
 }
 
-bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+std::error_code SyncToDisk(std::FILE* f) {
+    errno = 0;
+    if (std::fflush(f) != 0) return LastCError();
 #ifdef _WIN32
-    return MoveFileExW(from.c_str(), to.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (_commit(_fileno(f)) != 0) return LastCError();
+#else
+    if (fsync(fileno(f)) != 0) return LastCError();
+#endif
+    return {};
+}
+
+std::error_code ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+#ifdef _WIN32
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return {};
+    return std::error_code(static_cast<int>(GetLastError()), std::system_category());
 #else
     std::error_code ec;
     std::filesystem::rename(from, to, ec);
-    return !ec;
+    return ec;
 #endif
 }
 
+// A file in the target's folder with a short name of its own, so that the
+// target's name may be as long as the system allows. The dot keeps a file
+// left behind by a crash out of every listing.
 std::filesystem::path TempSibling(const std::filesystem::path& target) {
     static std::atomic<unsigned> counter{0};
 #ifdef _WIN32
@@ -53,9 +67,9 @@ std::filesystem::path TempSibling(const std::filesystem::path& target) {
 #else
     const unsigned long pid = static_cast<unsigned long>(getpid());
 #endif
-    std::filesystem::path temp = target;
-    temp += ".tmp-" + std::to_string(pid) + "-" + std::to_string(counter.fetch_add(1));
-    return temp;
+    const std::string name =
+        ".orvat-" + std::to_string(pid) + "-" + std::to_string(counter.fetch_add(1)) + ".tmp";
+    return target.parent_path() / name;
 }
 
 // The file that writing to `path` should replace: the end of its chain of
@@ -139,17 +153,33 @@ int WDL_FileRead::Read(void* buffer, int length) {
 }
 
 WDL_FileWrite::WDL_FileWrite(const char* path, int, int, int, int, bool append) {
-    if (!ConvertPath(path, mTarget)) return;
+    if (!ConvertPath(path, mTarget)) {
+        Fail(std::make_error_code(std::errc::invalid_argument));
+        return;
+    }
     std::error_code ec;
-    if (std::filesystem::is_directory(mTarget, ec)) return;
+    if (std::filesystem::is_directory(mTarget, ec)) {
+        Fail(std::make_error_code(std::errc::is_a_directory));
+        return;
+    }
+    errno = 0;
     if (append) {
         mFile = OpenFile(mTarget, true, true);
+        if (!mFile) Fail(LastCError());
         return;
     }
     mTarget = FinalTarget(mTarget);
     mTemp = TempSibling(mTarget);
     mFile = OpenFile(mTemp, true, false);
-    if (!mFile) mTemp.clear();
+    if (!mFile) {
+        Fail(LastCError());
+        mTemp.clear();
+    }
+}
+
+void WDL_FileWrite::Fail(std::error_code error) {
+    mFailed = true;
+    if (!mError) mError = error; // the first failure is the cause
 }
 
 WDL_FileWrite::~WDL_FileWrite() {
@@ -158,18 +188,25 @@ WDL_FileWrite::~WDL_FileWrite() {
 
 int WDL_FileWrite::Write(const void* data, int length) {
     if (!mFile || !data || length <= 0) return 0;
+    errno = 0;
     const size_t n = std::fwrite(data, 1, static_cast<size_t>(length), mFile);
-    if (n != static_cast<size_t>(length)) mFailed = true;
+    if (n != static_cast<size_t>(length)) Fail(LastCError());
     return static_cast<int>(n);
 }
 
 bool WDL_FileWrite::Close() {
     if (!mFile) return false;
-    bool ok = !mFailed && SyncToDisk(mFile);
-    ok = (std::fclose(mFile) == 0) && ok;
+    if (!mFailed)
+        if (const std::error_code e = SyncToDisk(mFile)) Fail(e);
+    errno = 0;
+    if (std::fclose(mFile) != 0) Fail(LastCError());
     mFile = nullptr;
+    bool ok = !mFailed;
     if (mTemp.empty()) return ok;
-    if (ok) ok = ReplaceFile(mTemp, mTarget);
+    if (ok) {
+        if (const std::error_code e = ReplaceFile(mTemp, mTarget)) Fail(e);
+        ok = !mFailed;
+    }
     if (!ok) {
         std::error_code ec;
         std::filesystem::remove(mTemp, ec);

@@ -6,15 +6,17 @@
 // could block the caller for ever or never end, so it reads as missing.
 //
 // The writer never writes into the target file itself: it writes a temporary
-// sibling and renames it over the target when closed, so an interrupted or
-// failed write leaves the old file as it was. When the path is a link (or a
-// chain of links), the file at its end is the target: the temporary file is
-// written beside that file and renamed over it, so the link stays a link.
+// file of its own short name in the same folder and renames it over the
+// target when closed, so an interrupted or failed write leaves the old file as
+// it was, and a target whose name is as long as the system allows still saves. When the path is a
+// link (or a chain of links), the file at its end is the target: the temporary file is written
+// beside that file and renamed over it, so the link stays a link.
 
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 // [any thread] A regular file opened for reading; anything else (a folder, a
 // named pipe, a device) does not open, and opening never waits. Buffering and
@@ -57,12 +59,18 @@ public:
     // Returns false (and leaves any old target untouched) when any write,
     // the flush or the rename failed.
     bool Close();
+    // Why the open, a write or Close failed, as the system reported it
+    // (errno, or GetLastError on Windows); empty while nothing has failed.
+    std::error_code GetError() const { return mError; }
 
 private:
+    void Fail(std::error_code error);
+
     std::FILE* mFile = nullptr;
     std::filesystem::path mTarget;
     std::filesystem::path mTemp; // empty when appending in place
     bool mFailed = false;
+    std::error_code mError;
 };
 
 // The identity of a file or folder on this machine: two paths name the same

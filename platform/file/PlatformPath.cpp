@@ -37,10 +37,7 @@ std::string FromSystemPath(const std::filesystem::path& path) {
 #else
 
 std::filesystem::path ToSystemPath(const std::string& utf8Path) {
-    std::string p = utf8Path;
-    for (char& c : p)
-        if (c == '\\') c = '/';
-    return std::filesystem::path(p);
+    return std::filesystem::path(utf8Path);
 }
 
 std::string FromSystemPath(const std::filesystem::path& path) {

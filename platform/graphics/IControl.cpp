@@ -48,6 +48,17 @@ void IControl::SetDirty(bool triggerAction, int) {
     if (mActionFunc) mActionFunc(this);
 }
 
+void IControl::SetValueFromUserInput(double value, int valIdx) {
+    // A typed value is an edit of its own: the host records it (touch and
+    // latch automation) only between begin and end.
+    const bool own =
+        IsLinkedToParam() && mDelegate && !(mGraphics && mGraphics->GetGestureParam() == mParamIdx);
+    if (own) mDelegate->BeginInformHostOfParamChangeFromUI(mParamIdx);
+    SetValue(value, valIdx);
+    SetDirty(true, valIdx);
+    if (own) mDelegate->EndInformHostOfParamChangeFromUI(mParamIdx);
+}
+
 void IControl::Hide(bool hide) {
     if (mHide == hide) return;
     mHide = hide;

@@ -74,6 +74,12 @@ public:
     int GetParamIdx(int valIdx = 0) const;
     bool IsLinkedToParam() const { return mParamIdx > kNoParameter; }
 
+    // A value the user typed or chose outside a drag: sets it and, through
+    // SetDirty with action, sends it. A linked control tells the host inside
+    // a begin/end gesture of its own, unless a press on the same parameter has
+    // its gesture open. Only a change is sent: the caller calls it only for one.
+    void SetValueFromUserInput(double value, int valIdx = kNoValIdx);
+
     void SetActionFunction(IActionFunction func) { mActionFunc = std::move(func); }
     IActionFunction GetActionFunction() const { return mActionFunc; }
 

@@ -18,6 +18,11 @@ constexpr double kDoubleClickSeconds = 0.4;
 constexpr float kDoubleClickDistance = 4.f;
 // Beyond this many separate rectangles the dirty region becomes their bounding box.
 constexpr size_t kMaxRegionRects = 8;
+
+// Window pixels of a side of units unscaled units at scale.
+int ScaledPixels(int units, float scale) {
+    return static_cast<int>(std::ceil(units * scale - 1e-3f));
+}
 } // namespace
 
 IGraphics::IGraphics(IEditorDelegate* delegate, int width, int height, int fps, float scale)
@@ -36,10 +41,10 @@ IGraphics::~IGraphics() {
 }
 
 int IGraphics::WindowWidth() const {
-    return static_cast<int>(std::ceil(mWidth * mScale - 1e-3f));
+    return ScaledPixels(mWidth, mScale);
 }
 int IGraphics::WindowHeight() const {
-    return static_cast<int>(std::ceil(mHeight * mScale - 1e-3f));
+    return ScaledPixels(mHeight, mScale);
 }
 
 double IGraphics::Now() const {
@@ -48,14 +53,24 @@ double IGraphics::Now() const {
 }
 
 void IGraphics::Resize(int width, int height, float scale, bool needsPlatformResize) {
-    if (scale <= 0.f) return;
-    mWidth = std::max(width, 1);
-    mHeight = std::max(height, 1);
+    if (!(scale > 0.f)) return;
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (needsPlatformResize) {
+        // The host decides: until it agrees, the editor keeps its size and
+        // scale, so that the view still answers the size the host knows.
+        const IResizeRequest request{width, height, scale, ScaledPixels(width, scale),
+                                     ScaledPixels(height, scale)};
+        if (!mPresenter->RequestResize(request)) return;
+        // The window may have given us the new size while the host answered.
+        if (width == mWidth && height == mHeight && scale == mScale) return;
+    }
+    mWidth = width;
+    mHeight = height;
     mScale = scale;
     mImpl->CreateSurface(WindowWidth(), WindowHeight());
     for (auto& c : mControls) c->mLastDrawnRECT = IRECT();
     SetAllControlsDirty();
-    if (needsPlatformResize) mPresenter->RequestResize(WindowWidth(), WindowHeight());
 }
 
 void IGraphics::SetPresenter(std::unique_ptr<IGraphicsPresenter> presenter) {
@@ -318,6 +333,10 @@ void IGraphics::OnMouseOver(float wx, float wy, const IMouseMod& mod) {
 }
 
 void IGraphics::OnMouseOut() {
+    // The pointer is nowhere over the editor now: every test of where it is
+    // (hover states, help, the analyser's labels) must fail, so the last
+    // position is forgotten as well as the control under it.
+    mMouseX = mMouseY = kPointerOutside;
     if (mMouseOverIdx < 0) return;
     IControl* old = GetControl(mMouseOverIdx);
     mMouseOverIdx = -1;
@@ -376,14 +395,10 @@ void IGraphics::CompleteTextEntry(const char* str) {
     if (!c) return;
     mTextEntryControl = nullptr;
     mPresenter->RemoveTextEntry();
-    // A typed value is an edit of its own, outside any mouse gesture: the host
-    // records it (touch and latch automation) only between begin and end.
-    const int paramIdx = c->GetParamIdx();
-    // Inside a press on the same parameter the press's own gesture covers it.
-    const bool linked = paramIdx > kNoParameter && mDelegate && paramIdx != mGestureParam;
-    if (linked) mDelegate->BeginInformHostOfParamChangeFromUI(paramIdx);
+    // The control decides whether the text changes anything; a change goes to
+    // the host through SetValueFromUserInput, inside a gesture of its own. A
+    // refused or unchanged text tells the host nothing.
     c->OnTextEntryCompletion(str ? str : "", mTextEntryValIdx);
-    if (linked) mDelegate->EndInformHostOfParamChangeFromUI(paramIdx);
 }
 
 void IGraphics::CancelTextEntry() {

@@ -160,11 +160,16 @@ public:
     bool MouseOverEnabled() const { return mMouseOverEnabled; }
     // Index in the control list of the control under the mouse, -1 for none.
     int GetMouseOver() const { return mMouseOverIdx; }
-    // Unscaled position of the pointer.
+    // Unscaled position of the pointer; kPointerOutside on both axes before
+    // the pointer came over the window and after it left.
     void GetMouseLocation(float& x, float& y) const;
+    static constexpr float kPointerOutside = -1.0e6f;
     // Unscaled position of the last press, and whether a button is held.
     void GetMouseDownPoint(float& x, float& y) const;
     bool IsMouseDown() const { return mMouseDown; }
+    // The host parameter whose press gesture is open (begun at the press, ended
+    // at the release), or kNoParameter.
+    int GetGestureParam() const { return mGestureParam; }
     // Presses since the context was made, counted as events: a quick click
     // between two frames, even on the pixel of the previous press, moves it.
     uint64_t GetMouseDownCount() const { return mMouseDownCount; }
@@ -304,7 +309,7 @@ private:
 
     bool mMouseOverEnabled = false;
     int mMouseOverIdx = -1;
-    float mMouseX = 0.f, mMouseY = 0.f;
+    float mMouseX = kPointerOutside, mMouseY = kPointerOutside;
     float mMouseDownX = 0.f, mMouseDownY = 0.f;
     bool mMouseDown = false;
     uint64_t mMouseDownCount = 0;

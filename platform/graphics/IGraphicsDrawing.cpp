@@ -3,6 +3,7 @@
 // target maps it to pixels (draw scale, and the layer's origin inside a layer).
 
 #include "platform/graphics/GraphicsImpl.h"
+#include "platform/graphics/PixelFade.h"
 
 #include <algorithm>
 #include <cmath>
@@ -183,17 +184,7 @@ bool EraseRectRoundingDown(engine::Canvas* cr, const IRECT& rect, const IColor& 
         const int t = std::max({int(y0), int(std::round(m.yy * c.y + m.y0)), 0});
         const int rr = std::min({int(x1), int(std::round(m.xx * (c.x + c.width) + m.x0)), w});
         const int b = std::min({int(y1), int(std::round(m.yy * (c.y + c.height) + m.y0)), h});
-        for (int y = t; y < b; ++y) {
-            auto* px = reinterpret_cast<std::uint32_t*>(data + std::ptrdiff_t(y) * stride);
-            for (int x = l; x < rr; ++x) {
-                const std::uint32_t v = px[x];
-                if (v == 0) continue;
-                std::uint32_t out = 0;
-                for (int shift = 0; shift < 32; shift += 8)
-                    out |= ((((v >> shift) & 0xffu) * std::uint32_t(keep)) / 255u) << shift;
-                px[x] = out;
-            }
-        }
+        FadePixelsRoundingDown(data, stride, l, t, rr, b, keep);
     }
     target.MarkDirty();
     return true;

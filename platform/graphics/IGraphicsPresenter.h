@@ -15,6 +15,14 @@ namespace iplug::igraphics {
 
 class IPopupMenu;
 
+// A new size of the editor: its base size in unscaled units, its draw scale,
+// and the window pixels these give.
+struct IResizeRequest {
+    int width = 0, height = 0;
+    float scale = 1.f;
+    int windowWidth = 0, windowHeight = 0;
+};
+
 // The menu that holds the chosen item and the item's index in it; a null menu
 // means nothing was chosen.
 struct IPopupChoice {
@@ -47,8 +55,11 @@ public:
     // (the window then reports relative motion) and reappears there.
     virtual void HideMouseCursor(bool hide, bool lock) = 0;
 
-    // Asks the host to give the window this size in window pixels.
-    virtual bool RequestResize(int windowWidth, int windowHeight) = 0;
+    // Asks the host to give the window the request's size. True once the host
+    // has agreed: the context then takes the new size and scale (the window may
+    // have given them to it already while the host answered). False leaves the
+    // size and scale as they are.
+    virtual bool RequestResize(const IResizeRequest& request) = 0;
 };
 
 } // namespace iplug::igraphics

@@ -127,9 +127,10 @@ void ScriptedPresenter::HideMouseCursor(bool hide, bool lock) {
     mCursorHidden = hide;
 }
 
-bool ScriptedPresenter::RequestResize(int windowWidth, int windowHeight) {
-    mLog.push_back("resize " + std::to_string(windowWidth) + "x" + std::to_string(windowHeight));
-    return true;
+bool ScriptedPresenter::RequestResize(const IResizeRequest& request) {
+    mLog.push_back("resize " + std::to_string(request.windowWidth) + "x" +
+                   std::to_string(request.windowHeight));
+    return mResizeAccepted;
 }
 
 } // namespace iplug::igraphics

@@ -24,6 +24,8 @@ public:
     // prompt (unscripted: no). No goes back to the name: the next queued file
     // choice is taken, and without one the prompt is cancelled.
     void QueueReplaceAnswer(bool replace);
+    // Whether the host agrees to the size requests that follow (unscripted: yes).
+    void SetResizeAnswer(bool accept) { mResizeAccepted = accept; }
 
     // One line per request: "menu", "textentry <initial>", "removetextentry",
     // "file save <ext> <dir>", "confirm <path>" (a save choice that exists),
@@ -53,7 +55,7 @@ public:
     bool OpenURL(const std::string& url) override;
     bool RevealPath(const std::string& path, bool select) override;
     void HideMouseCursor(bool hide, bool lock) override;
-    bool RequestResize(int windowWidth, int windowHeight) override;
+    bool RequestResize(const IResizeRequest& request) override;
 
 private:
     std::deque<std::vector<std::string>> mMenuChoices; // empty vector = cancel
@@ -67,6 +69,7 @@ private:
     IRECT mTextEntryRect;
     IText mTextEntryStyle;
     bool mCursorHidden = false;
+    bool mResizeAccepted = true;
 };
 
 } // namespace iplug::igraphics

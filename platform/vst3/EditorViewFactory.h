@@ -11,12 +11,17 @@
 
 namespace vst3 {
 
+// The host context the instance holds now: null before initialize and once
+// terminated (the host may destroy it then, so the view keeps no copy).
+using HostContextSource = std::function<FUnknown*()>;
+
 // [ui thread] A new view of plug's editor with one reference, or null.
-// hostContext (may be null) outlives the view; onIdle is the plug-in's idle
-// work, for the view's timer. The view holds a reference on owner (the
-// component that plug belongs to; may be null) until it is destroyed, and
-// runs onEnd (may be empty) when it is gone.
-using EditorViewFactory = IPlugView* (*)(iplug::IEditorDelegate& plug, FUnknown* hostContext,
+// hostContext (may be empty) gives the host context whenever the view needs
+// it; onIdle is the plug-in's idle work, for the view's timer. The view holds
+// a reference on owner (the component that plug belongs to; may be null)
+// until it is destroyed, and runs onEnd (may be empty) when it is gone.
+using EditorViewFactory = IPlugView* (*)(iplug::IEditorDelegate& plug,
+                                         HostContextSource hostContext,
                                          std::function<void()> onIdle, FUnknown* owner,
                                          std::function<void()> onEnd);
 

@@ -408,9 +408,11 @@ IPlugView* PlugComponent::createView(FIDString name) {
     if (makeView == nullptr || name == nullptr || std::strcmp(name, kViewTypeEditor) != 0 ||
         !mPlug->HasUI() || mViewOpen)
         return nullptr;
+    // The view asks for the host context each time (it lives only until
+    // terminate); its reference on this object keeps the lambdas valid.
     IPlugView* view = makeView(
-        *mPlug, mHostContext, [this] { mPlug->WrapperOnIdle(); }, static_cast<IComponent*>(this),
-        [this] { mViewOpen = false; });
+        *mPlug, [this] { return mHostContext; }, [this] { mPlug->WrapperOnIdle(); },
+        static_cast<IComponent*>(this), [this] { mViewOpen = false; });
     if (view) mViewOpen = true;
     // A plug-in whose editor cannot be made offers no view at all, rather
     // than one that fails once the host has opened a window for it.

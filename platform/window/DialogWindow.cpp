@@ -72,6 +72,7 @@ public:
     ~Dialog() {
         mConn.RemoveSink(mWin);
         mCanvas.reset();
+        if (mConn.IsLost()) return;
         XDestroyWindow(mConn.Dpy(), mWin);
         XFlush(mConn.Dpy());
     }

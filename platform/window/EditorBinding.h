@@ -26,8 +26,9 @@ public:
     virtual void CloseUI(iplug::igraphics::IGraphics& graphics) { (void)graphics; }
     // Every 20 ms while the view is open.
     virtual void OnIdle() {}
-    // The host context given at initialize, when the host offers its run loop
-    // there rather than through the plug-in frame. Not owned.
+    // The host context the instance holds now (null once it is terminated),
+    // when the host offers its run loop there rather than through the plug-in
+    // frame. Not owned: used at once, never kept.
     virtual vst3::FUnknown* HostContext() { return nullptr; }
 };
 

@@ -6,10 +6,11 @@ namespace platform::window {
 
 using iplug::igraphics::IGraphics;
 
-PlugEditorBinding::PlugEditorBinding(iplug::IEditorDelegate& plug, vst3::FUnknown* hostContext,
+PlugEditorBinding::PlugEditorBinding(iplug::IEditorDelegate& plug,
+                                     vst3::HostContextSource hostContext,
                                      std::function<void()> onIdle, vst3::FUnknown* owner,
                                      std::function<void()> onEnd)
-    : mPlug(plug), mHostContext(hostContext), mOnIdle(std::move(onIdle)), mOwner(owner),
+    : mPlug(plug), mHostContext(std::move(hostContext)), mOnIdle(std::move(onIdle)), mOwner(owner),
       mOnEnd(std::move(onEnd)) {
     if (mOwner) mOwner->addRef();
 }
@@ -54,11 +55,11 @@ void PlugEditorBinding::UpdateLinkedControls(int paramIdx, double normalizedValu
     if (mOpen) mOpen->SetControlValueFromDelegate(paramIdx, normalizedValue);
 }
 
-vst3::IPlugView* CreateEditorView(iplug::IEditorDelegate& plug, vst3::FUnknown* hostContext,
+vst3::IPlugView* CreateEditorView(iplug::IEditorDelegate& plug, vst3::HostContextSource hostContext,
                                   std::function<void()> onIdle, vst3::FUnknown* owner,
                                   std::function<void()> onEnd) {
-    return CreatePlugView(std::make_unique<PlugEditorBinding>(plug, hostContext, std::move(onIdle),
-                                                              owner, std::move(onEnd)));
+    return CreatePlugView(std::make_unique<PlugEditorBinding>(
+        plug, std::move(hostContext), std::move(onIdle), owner, std::move(onEnd)));
 }
 
 } // namespace platform::window

@@ -12,6 +12,7 @@
 // Everything here is [ui thread].
 
 #include "platform/plug/IEditorDelegate.h"
+#include "platform/vst3/EditorViewFactory.h"
 #include "platform/window/EditorBinding.h"
 #include "platform/window/X11PlugView.h"
 
@@ -21,12 +22,12 @@ namespace platform::window {
 
 class PlugEditorBinding final : public IEditorBinding, private iplug::IEditorView {
 public:
-    // hostContext (may be null) must outlive the binding. plug must too: with
-    // an owner (the object that owns plug, may be null) the binding holds a
-    // reference on it until its end, so the plug-in outlives its editor
-    // whatever order the host releases them in. onEnd runs last before that
-    // reference goes.
-    PlugEditorBinding(iplug::IEditorDelegate& plug, vst3::FUnknown* hostContext,
+    // hostContext (may be empty) gives the instance's host context when the
+    // view looks for a run loop. plug must outlive the binding: with an owner
+    // (the object that owns plug, may be null) the binding holds a reference
+    // on it until its end, so the plug-in outlives its editor whatever order
+    // the host releases them in. onEnd runs last before that reference goes.
+    PlugEditorBinding(iplug::IEditorDelegate& plug, vst3::HostContextSource hostContext,
                       std::function<void()> onIdle, vst3::FUnknown* owner = nullptr,
                       std::function<void()> onEnd = nullptr);
     ~PlugEditorBinding() override;
@@ -35,13 +36,13 @@ public:
     void LayoutUI(iplug::igraphics::IGraphics& graphics) override;
     void CloseUI(iplug::igraphics::IGraphics& graphics) override;
     void OnIdle() override;
-    vst3::FUnknown* HostContext() override { return mHostContext; }
+    vst3::FUnknown* HostContext() override { return mHostContext ? mHostContext() : nullptr; }
 
 private:
     void UpdateLinkedControls(int paramIdx, double normalizedValue) override;
 
     iplug::IEditorDelegate& mPlug;
-    vst3::FUnknown* mHostContext;
+    vst3::HostContextSource mHostContext;
     std::function<void()> mOnIdle;
     vst3::FUnknown* mOwner;
     std::function<void()> mOnEnd;
@@ -51,7 +52,7 @@ private:
 // The view for IEditController::createView, with one reference. A plug-in whose
 // CreateGraphics gives no context shows no editor: getSize and attached fail.
 // owner and onEnd: see PlugEditorBinding (onEnd runs when the view is gone).
-vst3::IPlugView* CreateEditorView(iplug::IEditorDelegate& plug, vst3::FUnknown* hostContext,
+vst3::IPlugView* CreateEditorView(iplug::IEditorDelegate& plug, vst3::HostContextSource hostContext,
                                   std::function<void()> onIdle, vst3::FUnknown* owner = nullptr,
                                   std::function<void()> onEnd = nullptr);
 

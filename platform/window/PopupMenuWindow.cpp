@@ -54,10 +54,12 @@ public:
 
     ~MenuSession() {
         Display* dpy = mConn.Dpy();
-        XUngrabPointer(dpy, CurrentTime);
-        XUngrabKeyboard(dpy, CurrentTime);
+        if (!mConn.IsLost()) {
+            XUngrabPointer(dpy, CurrentTime);
+            XUngrabKeyboard(dpy, CurrentTime);
+        }
         while (!mLevels.empty()) CloseDeepest();
-        XFlush(dpy);
+        if (!mConn.IsLost()) XFlush(dpy);
     }
 
     bool Open(IPopupMenu& menu, int rootX, int rootY, int anchorTop) {
@@ -197,7 +199,7 @@ private:
         Level& l = *mLevels.back();
         mConn.RemoveSink(l.win);
         l.canvas.reset();
-        XDestroyWindow(mConn.Dpy(), l.win);
+        if (!mConn.IsLost()) XDestroyWindow(mConn.Dpy(), l.win);
         mLevels.pop_back();
     }
 

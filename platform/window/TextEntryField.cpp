@@ -84,6 +84,12 @@ bool TextEntryField::Contains(int x, int y) const {
 
 void TextEntryField::Close() {
     if (!mWindow) return;
+    if (mConnection.IsLost()) { // the server took the window with the connection
+        mConnection.RemoveSink(mWindow);
+        mCanvas.reset();
+        mWindow = 0;
+        return;
+    }
     Display* dpy = mConnection.Dpy();
     Window focus = 0;
     int revert = 0;

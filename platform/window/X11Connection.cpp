@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <mutex>
 #include <poll.h>
 #include <time.h>
+#include <unistd.h>
 #include <vector>
 
 namespace platform::window {
@@ -39,25 +41,70 @@ int OnXError(Display* display, XErrorEvent* error) {
     return previous ? previous(display, error) : 0;
 }
 
+// A broken connection goes first to the process-wide I/O error handler, whose
+// default ends the process, and then to the display's exit handler. For our
+// connections both return (X11Connection::OnLost marks the loss); the host's
+// connections keep whatever handler the host had.
+XIOErrorHandler gPreviousIOHandler = nullptr;
+bool gIOHandlerInstalled = false;
+
+int OnXIOError(Display* display) {
+    XIOErrorHandler previous = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(gErrorMutex);
+        if (gErrorCounts.count(display)) {
+            std::fprintf(stderr, "the editor's X connection broke; the editor shows no more\n");
+            return 0;
+        }
+        previous = gPreviousIOHandler;
+    }
+    return previous ? previous(display) : 0;
+}
+
+// Installs handler in place of the process-wide one when it is not installed.
+template <typename Handler, typename Set>
+void Install(Set set, Handler ours, Handler& previous, bool& installed) {
+    if (installed) return;
+    previous = set(ours);
+    installed = true;
+}
+
+// Gives the process-wide handler back, only when nobody has replaced ours
+// meanwhile.
+template <typename Handler, typename Set>
+void Uninstall(Set set, Handler ours, Handler& previous, bool& installed) {
+    if (!installed) return;
+    Handler current = set(previous);
+    if (current != ours) set(current);
+    installed = current != ours;
+    if (!installed) previous = nullptr;
+}
+
 void RegisterDisplay(Display* display) {
     std::lock_guard<std::mutex> lock(gErrorMutex);
     gErrorCounts[display] = 0;
-    if (!gHandlerInstalled) {
-        gPreviousHandler = XSetErrorHandler(OnXError);
-        gHandlerInstalled = true;
-    }
+    Install(XSetErrorHandler, &OnXError, gPreviousHandler, gHandlerInstalled);
+    Install(XSetIOErrorHandler, &OnXIOError, gPreviousIOHandler, gIOHandlerInstalled);
 }
 
 void UnregisterDisplay(Display* display) {
     std::lock_guard<std::mutex> lock(gErrorMutex);
     gErrorCounts.erase(display);
-    if (gErrorCounts.empty() && gHandlerInstalled) {
-        // Give the handler back only when nobody has replaced ours meanwhile.
-        XErrorHandler current = XSetErrorHandler(gPreviousHandler);
-        if (current != OnXError) XSetErrorHandler(current);
-        gHandlerInstalled = current != OnXError;
-        if (!gHandlerInstalled) gPreviousHandler = nullptr;
-    }
+    if (!gErrorCounts.empty()) return;
+    Uninstall(XSetErrorHandler, &OnXError, gPreviousHandler, gHandlerInstalled);
+    Uninstall(XSetIOErrorHandler, &OnXIOError, gPreviousIOHandler, gIOHandlerInstalled);
+}
+
+// Displays whose connection was lost, with what their users could not free:
+// never closed (that would be a call on them), kept here so they stay
+// reachable for the rest of the process. A few kilobytes per lost connection.
+struct LostDisplay {
+    Display* display;
+    std::vector<void*> gcs;
+};
+std::vector<LostDisplay>& LostDisplays() {
+    static auto* lost = new std::vector<LostDisplay>();
+    return *lost;
 }
 
 } // namespace
@@ -81,6 +128,10 @@ std::unique_ptr<X11Connection> X11Connection::Open() {
 
 X11Connection::X11Connection(_XDisplay* display) : mDisplay(display) {
     RegisterDisplay(mDisplay);
+    // Xlib's default on a broken connection is to end the process: the host's,
+    // with the user's unsaved work. Returning from this handler instead is
+    // allowed once the display is never used again.
+    XSetIOErrorExitHandler(mDisplay, &X11Connection::OnLost, this);
     int major = 0, minor = 0;
     Bool pixmaps = False;
     mHasShm = XShmQueryExtension(mDisplay) && XShmQueryVersion(mDisplay, &major, &minor, &pixmaps);
@@ -95,9 +146,23 @@ X11Connection::X11Connection(_XDisplay* display) : mDisplay(display) {
 }
 
 X11Connection::~X11Connection() {
-    XSync(mDisplay, False);
-    XCloseDisplay(mDisplay);
+    if (mLost) {
+        // The descriptor is ours to give back; nothing reads it again.
+        close(ConnectionNumber(mDisplay));
+        LostDisplays().push_back({mDisplay, std::move(mKeptGcs)});
+    } else {
+        XSync(mDisplay, False);
+        XCloseDisplay(mDisplay);
+    }
     UnregisterDisplay(mDisplay);
+}
+
+void X11Connection::OnLost(_XDisplay*, void* self) {
+    static_cast<X11Connection*>(self)->mLost = true;
+}
+
+void X11Connection::KeepAfterLoss(void* gc) {
+    if (gc) mKeptGcs.push_back(gc);
 }
 
 int X11Connection::Fd() const {
@@ -111,6 +176,7 @@ XId X11Connection::Root() const {
 XId X11Connection::Intern(const char* name) {
     auto it = mAtoms.find(name);
     if (it != mAtoms.end()) return it->second;
+    if (mLost) return 0;
     const XId atom = XInternAtom(mDisplay, name, False);
     mAtoms.emplace(name, atom);
     return atom;
@@ -131,7 +197,7 @@ void X11Connection::RemoveSink(XId window) {
 }
 
 void X11Connection::DispatchPending() {
-    while (XPending(mDisplay) > 0) {
+    while (!mLost && XPending(mDisplay) > 0) {
         XEvent event;
         XNextEvent(mDisplay, &event);
         Dispatch(event);
@@ -143,6 +209,10 @@ bool X11Connection::RunModal(const std::function<bool()>& done) {
     ++mModalCount;
     bool ok = true;
     while (!done()) {
+        if (mLost) {
+            ok = false;
+            break;
+        }
         if (XPending(mDisplay) > 0) {
             XEvent event;
             XNextEvent(mDisplay, &event);
@@ -201,6 +271,7 @@ void X11Connection::Dispatch(_XEvent& event) {
 }
 
 bool X11Connection::SetClipboardText(const std::string& utf8, XId window, unsigned long time) {
+    if (mLost) return false;
     const XId clipboard = Intern("CLIPBOARD");
     XSetSelectionOwner(mDisplay, clipboard, window, time ? time : CurrentTime);
     if (XGetSelectionOwner(mDisplay, clipboard) != window) return false;
@@ -230,6 +301,7 @@ std::string Latin1ToUtf8(const unsigned char* s, unsigned long n) {
 bool WaitForSelectionNotify(X11Connection& c, Window window, XEvent& out, int timeoutMs) {
     Display* dpy = c.Dpy();
     for (int waited = 0; waited <= timeoutMs; waited += 10) {
+        if (c.IsLost()) return false;
         if (XCheckTypedWindowEvent(dpy, window, SelectionNotify, &out)) return true;
         XEvent req;
         while (XCheckTypedEvent(dpy, SelectionRequest, &req)) c.ServeSelectionRequest(req);
@@ -247,6 +319,7 @@ void X11Connection::ServeSelectionRequest(_XEvent& event) {
 }
 
 std::string X11Connection::RequestClipboardText(XId window, int timeoutMs) {
+    if (mLost) return "";
     const XId clipboard = Intern("CLIPBOARD");
     const Window owner = XGetSelectionOwner(mDisplay, clipboard);
     if (owner == None) return "";
@@ -281,6 +354,7 @@ std::string X11Connection::RequestClipboardText(XId window, int timeoutMs) {
 }
 
 void X11Connection::HandClipboardToManager(int timeoutMs) {
+    if (mLost) return;
     const XId clipboard = Intern("CLIPBOARD");
     if (mClipboardOwner == 0 || XGetSelectionOwner(mDisplay, clipboard) != mClipboardOwner) return;
     const XId manager = Intern("CLIPBOARD_MANAGER");
@@ -293,6 +367,7 @@ void X11Connection::HandClipboardToManager(int timeoutMs) {
 }
 
 void X11Connection::AnswerSelectionRequest(const _XEvent& event) {
+    if (mLost) return;
     const XSelectionRequestEvent& req = event.xselectionrequest;
     XSelectionEvent reply{};
     reply.type = SelectionNotify;

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct _XDisplay;
 union _XEvent;
@@ -37,6 +38,16 @@ public:
     X11Connection& operator=(const X11Connection&) = delete;
 
     _XDisplay* Dpy() const { return mDisplay; }
+    // The server went away or dropped this connection (the user killed our
+    // window, the server ended). Xlib would end the process; it tells us
+    // instead, and from then on nothing may touch the display: every user of
+    // the connection checks this before its next Xlib call, and the
+    // connection is let go without closing it.
+    bool IsLost() const { return mLost; }
+    // A GC whose owner ends after the connection was lost: XFreeGC would be a
+    // call on the lost display, so the connection keeps it until the end of
+    // the process instead.
+    void KeepAfterLoss(void* gc);
     int Fd() const;
     XId Root() const;
     bool HasShm() const { return mHasShm; }
@@ -80,10 +91,13 @@ public:
 
 private:
     explicit X11Connection(_XDisplay* display);
+    static void OnLost(_XDisplay* display, void* self);
     void Dispatch(_XEvent& event);
     void AnswerSelectionRequest(const _XEvent& event);
 
     _XDisplay* mDisplay;
+    bool mLost = false;
+    std::vector<void*> mKeptGcs;
     bool mHasShm = false;
     bool mHasXFixes = false;
     int mModalDepth = 0;

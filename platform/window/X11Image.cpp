@@ -88,16 +88,22 @@ X11Image::X11Image(X11Connection& connection, XId window, int width, int height)
 
 X11Image::~X11Image() {
     Display* dpy = mConnection.Dpy();
+    const bool lost = mConnection.IsLost();
     if (XImage* image = AsImage(mImage)) {
         if (mShm) {
-            XShmDetach(dpy, &mShm->info);
-            XSync(dpy, False);
+            if (!lost) {
+                XShmDetach(dpy, &mShm->info);
+                XSync(dpy, False);
+            }
             shmdt(mShm->info.shmaddr);
         }
         image->data = nullptr; // our buffer or the segment, released apart
-        XDestroyImage(image);
+        XDestroyImage(image);  // client memory only: no request
     }
-    if (mGc) XFreeGC(dpy, static_cast<GC>(mGc));
+    if (mGc && lost)
+        mConnection.KeepAfterLoss(mGc);
+    else if (mGc)
+        XFreeGC(dpy, static_cast<GC>(mGc));
 }
 
 void X11Image::CopyRows(const ArgbPixels& pixels, int x, int y, int w, int h) {
@@ -130,7 +136,7 @@ void X11Image::CopyRows(const ArgbPixels& pixels, int x, int y, int w, int h) {
 
 void X11Image::Put(const ArgbPixels& pixels, int x, int y, int w, int h) {
     XImage* image = AsImage(mImage);
-    if (!image || !pixels.data) return;
+    if (!image || !pixels.data || mConnection.IsLost()) return;
     const int maxW = std::min(mWidth, pixels.width), maxH = std::min(mHeight, pixels.height);
     const int x0 = std::clamp(x, 0, maxW), y0 = std::clamp(y, 0, maxH);
     const int x1 = std::clamp(x + w, 0, maxW), y1 = std::clamp(y + h, 0, maxH);

@@ -48,9 +48,13 @@ public:
     }
 
     ~ViewEvents() {
-        mTimers.clear();
-        mWatch.reset();
+        StopTimers();
         mImage.reset();
+        if (Lost()) { // the server has taken the window and cursor with the connection
+            mConnection->RemoveSink(mWindow);
+            mConnection.reset();
+            return;
+        }
         if (mWindow && !mWindowGone) {
             mConnection->HandClipboardToManager();
             mConnection->RemoveSink(mWindow);
@@ -61,6 +65,8 @@ public:
     }
 
     Display* Dpy() const { return mConnection->Dpy(); }
+    // The connection broke: nothing here touches the display any more.
+    bool Lost() const { return mConnection->IsLost(); }
     X11Connection& Connection() { return *mConnection; }
     Window Win() const { return mWindow; }
 
@@ -83,11 +89,16 @@ public:
         });
     }
 
+    void StopTimers() {
+        mTimers.clear();
+        mWatch.reset();
+    }
+
     // Pixels of the editor to the window (all of them, or the rectangle a
     // frame redrew), recreating the image after a resize.
     void Present(bool all, const PixelRect& rect = {}) {
         IGraphics* g = mView.mGraphics.get();
-        if (!g || mWindowGone) return;
+        if (!g || mWindowGone || Lost()) return;
         ++mPresents;
         const auto img = g->GetImage();
         if (!mImage || mImage->Width() != img.width || mImage->Height() != img.height) {
@@ -102,7 +113,7 @@ public:
     }
 
     void ResizeTo(int w, int h) {
-        if (w <= 0 || h <= 0 || mWindowGone) return;
+        if (w <= 0 || h <= 0 || mWindowGone || Lost()) return;
         if (w == mWidth && h == mHeight) return;
         mWidth = w;
         mHeight = h;
@@ -119,20 +130,19 @@ public:
     void SetPresenter(X11Presenter* p) { mPresenter = p; }
 
     // ---- IViewServices ----
-    bool RequestResize(int width, int height) override {
-        bool accepted = false;
-        if (mView.mFrame) {
-            vst3::ViewRect r{0, 0, width, height};
-            accepted = mView.mFrame->resizeView(&mView, &r) == vst3::kResultOk;
-        }
-        // Some hosts accept and never call onSize: the window follows anyway.
-        ResizeTo(width, height);
+    bool RequestResize(const iplug::igraphics::IResizeRequest& request) override {
+        return mView.mSize.Request(mView.mFrame, mView, request, mView.SizeSides());
+    }
+
+    // The host gave the view this size: the window follows and shows the
+    // editor's pixels afresh.
+    void FollowHost(int w, int h) {
+        ResizeTo(w, h);
         mNeedFullPresent = true;
-        return accepted;
     }
 
     void HideCursor(bool hide, bool lock) override {
-        if (mWindowGone) return;
+        if (mWindowGone || Lost()) return;
         if (hide) {
             if (mConnection->HasXFixes()) {
                 XFixesHideCursor(Dpy(), mWindow);
@@ -452,25 +462,34 @@ vst3::tresult X11PlugView::attached(void* parent, vst3::FIDString type) {
     return mEvents ? vst3::kResultOk : vst3::kResultFalse;
 }
 
+bool X11PlugView::ConnectionLost() {
+    if (!mEvents || !mEvents->Lost()) return false;
+    // The editor shows nothing more and its timers stop; the host's removed
+    // tidies up, and a later attached opens a new connection.
+    mEvents->StopTimers();
+    return true;
+}
+
 void X11PlugView::OnDisplayTick() {
-    if (!mEvents) return;
+    if (!mEvents || ConnectionLost()) return;
     // Replies to our own requests may have queued events without waking the
     // descriptor watch.
     mEvents->Connection().DispatchPending();
-    if (!mEvents || !mGraphics) return;
+    if (!mEvents || ConnectionLost() || !mGraphics) return;
     const FrameUpdate update = RunDisplayFrame(*mGraphics, mEvents->mNeedFullPresent);
     if (update.Any()) mEvents->Present(update.all, update.rect);
+    if (ConnectionLost()) return;
     if (X11Presenter* p = mEvents->Presenter()) p->Collect();
 }
 
 void X11PlugView::OnIdleTick() {
-    if (mBinding && mEvents) mBinding->OnIdle();
+    if (mBinding && mEvents && !ConnectionLost()) mBinding->OnIdle();
 }
 
 void X11PlugView::OnConnectionReadable() {
-    if (!mEvents) return;
+    if (!mEvents || ConnectionLost()) return;
     mEvents->Connection().DispatchPending();
-    if (mEvents)
+    if (mEvents && !ConnectionLost())
         if (X11Presenter* p = mEvents->Presenter()) p->Collect();
 }
 
@@ -591,7 +610,7 @@ vst3::tresult X11PlugView::removed() {
 }
 
 vst3::tresult X11PlugView::onWheel(float distance) {
-    if (!mGraphics || !mEvents) return vst3::kResultFalse;
+    if (!mGraphics || !mEvents || mEvents->Lost()) return vst3::kResultFalse;
     float x = 0.f, y = 0.f;
     mGraphics->GetMouseLocation(x, y);
     const float s = mGraphics->GetDrawScale();
@@ -600,7 +619,8 @@ vst3::tresult X11PlugView::onWheel(float distance) {
 }
 
 vst3::tresult X11PlugView::onKeyDown(vst3::char16 key, vst3::int16 keyCode, vst3::int16 modifiers) {
-    if (!mEvents || !mEvents->Presenter() || !mEvents->Presenter()->IsTextEntryOpen())
+    if (!mEvents || mEvents->Lost() || !mEvents->Presenter() ||
+        !mEvents->Presenter()->IsTextEntryOpen())
         return vst3::kResultFalse;
     Enter();
     mEvents->Presenter()->HandleKey(TranslateHostKey(key, keyCode, modifiers));
@@ -619,12 +639,17 @@ vst3::tresult X11PlugView::getSize(vst3::ViewRect* size) {
     return vst3::kResultTrue;
 }
 
+ViewSizeHandshake::Sides X11PlugView::SizeSides() {
+    return {[this](const iplug::igraphics::IResizeRequest& r) {
+                if (mGraphics) mGraphics->Resize(r.width, r.height, r.scale, false);
+            },
+            [this](int w, int h) {
+                if (mEvents) mEvents->FollowHost(w, h);
+            }};
+}
+
 vst3::tresult X11PlugView::onSize(vst3::ViewRect* newSize) {
-    if (!newSize) return vst3::kInvalidArgument;
-    // Some hosts pass an empty rectangle; the window keeps its size then.
-    if (mEvents && newSize->getWidth() > 0 && newSize->getHeight() > 0)
-        mEvents->ResizeTo(newSize->getWidth(), newSize->getHeight());
-    return vst3::kResultTrue;
+    return mSize.OnSize(newSize, SizeSides());
 }
 
 vst3::tresult X11PlugView::onFocus(vst3::TBool) {
@@ -645,9 +670,7 @@ vst3::tresult X11PlugView::canResize() {
 vst3::tresult X11PlugView::checkSizeConstraint(vst3::ViewRect* rect) {
     if (!rect) return vst3::kInvalidArgument;
     if (!EnsureGraphics()) return vst3::kResultFalse;
-    rect->right = rect->left + mGraphics->WindowWidth();
-    rect->bottom = rect->top + mGraphics->WindowHeight();
-    return vst3::kResultTrue;
+    return ConstrainToFixedSize(rect, mGraphics->WindowWidth(), mGraphics->WindowHeight());
 }
 
 unsigned long X11PlugView::WindowId() const {

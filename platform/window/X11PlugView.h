@@ -11,8 +11,13 @@
 //     timer (the context's frame rate), the 20 ms idle timer and the watch on
 //     the connection's descriptor.
 //  3. onSize / checkSizeConstraint / key calls while open; IGraphics::Resize
-//     asks the host through IPlugFrame::resizeView.
+//     asks the host through IPlugFrame::resizeView, and the new size comes
+//     into force once the host agrees (ViewSizeHandshake).
 //  4. removed(): everything above is torn down; the editor is destroyed.
+// A connection that breaks while attached (the user kills the window, the
+// server goes) stops the timers and the drawing; the host process lives on,
+// removed() tidies up without touching the lost display, and a later
+// attached() opens a new connection.
 //
 // Instead of 2-4 the view can open offscreen (IOffscreenEditor): the editor
 // is made and laid out without a window, and its caller runs the frames, the
@@ -27,6 +32,7 @@
 #include "platform/vst3/abi/PlugView.h"
 #include "platform/vst3/abi/RunLoop.h"
 #include "platform/window/EditorBinding.h"
+#include "platform/window/ViewSize.h"
 
 #include <atomic>
 #include <memory>
@@ -92,6 +98,8 @@ private:
 
     bool EnsureGraphics();
     vst3::tresult OffscreenButton(float x, float y, bool down);
+    bool ConnectionLost();
+    ViewSizeHandshake::Sides SizeSides();
     void OnDisplayTick();
     void OnIdleTick();
     void OnConnectionReadable();
@@ -106,6 +114,7 @@ private:
     vst3::IPlugFrame* mFrame = nullptr;
     vst3::IRunLoop* mRunLoop = nullptr;
     std::unique_ptr<ViewEvents> mEvents; // the window and its input, while attached
+    ViewSizeHandshake mSize;
     int mCallDepth = 0;
     bool mTearDownPending = false;
     bool mOffscreen = false;

@@ -183,8 +183,8 @@ void X11Presenter::HideMouseCursor(bool hide, bool lock) {
     mView.HideCursor(hide, lock);
 }
 
-bool X11Presenter::RequestResize(int windowWidth, int windowHeight) {
-    return mView.RequestResize(windowWidth, windowHeight);
+bool X11Presenter::RequestResize(const iplug::igraphics::IResizeRequest& request) {
+    return mView.RequestResize(request);
 }
 
 } // namespace platform::window

@@ -29,8 +29,8 @@ class TextEntryField;
 // What the presenter needs of the view that owns it.
 class IViewServices {
 public:
-    // Asks the host for a new window size in pixels and resizes the window.
-    virtual bool RequestResize(int width, int height) = 0;
+    // Asks the host for the editor's new size (see ViewSizeHandshake).
+    virtual bool RequestResize(const iplug::igraphics::IResizeRequest& request) = 0;
     virtual void HideCursor(bool hide, bool lock) = 0;
     // A modal loop took the release of the button that was down when it began.
     virtual void NoteReleaseDuringModal() = 0;
@@ -77,7 +77,7 @@ public:
     bool OpenURL(const std::string& url) override;
     bool RevealPath(const std::string& path, bool select) override;
     void HideMouseCursor(bool hide, bool lock) override;
-    bool RequestResize(int windowWidth, int windowHeight) override;
+    bool RequestResize(const iplug::igraphics::IResizeRequest& request) override;
 
 private:
     float Scale() const;

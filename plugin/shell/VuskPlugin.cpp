@@ -381,8 +381,10 @@ bool VuskPlugin::LoadPreset(std::string path, bool* applied) {
 bool VuskPlugin::SavePreset(std::string path) {
     IByteChunk chunk;
     SerializeState(chunk);
-    if (!WriteOrFail(
-            [&] { return WriteBytesToFile(chunk.GetData(), chunk.Size(), path.c_str(), true); }))
+    if (!WriteOrFail([&] {
+            return WriteBytesToFile(chunk.GetData(), chunk.Size(), path.c_str(), true,
+                                    &mLastSaveError);
+        }))
         return false;
     mPresetName = PresetNameOf(path);
     mPresetChangeCount = 0;
@@ -413,11 +415,14 @@ bool VuskPlugin::LoadDevicePreset(int device, std::string path, std::vector<floa
 }
 
 bool VuskPlugin::SaveDevicePreset(int device, std::string path) {
-    if (GetDesignSection(device) == nullptr) return false;
+    if (GetDesignSection(device) == nullptr) {
+        mLastSaveError = std::make_error_code(std::errc::invalid_argument);
+        return false;
+    }
     const std::vector<uint8_t> bytes = WriteDesignFile(device, mFx);
     if (!WriteOrFail([&] {
             return WriteBytesToFile(bytes.data(), static_cast<int>(bytes.size()), path.c_str(),
-                                    true);
+                                    true, &mLastSaveError);
         }))
         return false;
     mDevicePresetNames[device] = PresetNameOf(path);

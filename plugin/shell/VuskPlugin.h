@@ -27,6 +27,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <system_error>
 #include <vector>
 
 using iplug::EParamSource;
@@ -101,7 +102,8 @@ public:
     // with bytes left over. A refused file leaves everything, the preset name
     // and its modified mark included, as it was.
     bool LoadPreset(std::string path, bool* applied = nullptr);
-    // [ui thread] True when the file was written.
+    // [ui thread] True when the file was written; when not, mLastSaveError
+    // says why.
     bool SavePreset(std::string path);
 
     // [ui thread] Design files of section 1 (Amp) or 2 (Speaker). With `out`
@@ -110,6 +112,9 @@ public:
     // (a preset's, say): those are dropped, not applied at the next block.
     bool LoadDevicePreset(int device, std::string path, std::vector<float>* out);
     bool SaveDevicePreset(int device, std::string path);
+    // [ui thread] Why the last failed SavePreset or SaveDevicePreset failed, as
+    // the system reported it; the editor shows it.
+    std::error_code mLastSaveError;
     // [ui thread] Rebuilds the section's browser list from its folder.
     void ScanDevicePresets(int device);
 

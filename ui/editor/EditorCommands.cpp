@@ -5,6 +5,7 @@
 #include "ui/editor/EditorCommands.h"
 
 #include "core/util/FileUtils.h"
+#include "core/util/StringUtils.h"
 #include "plugin/services/DataFolders.h"
 #include "plugin/shell/VuskPlugin.h"
 #include "ui/editor/EditorNames.h"
@@ -14,6 +15,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <system_error>
 
 using iplug::igraphics::EFileAction;
 using iplug::igraphics::EMsgBoxType;
@@ -30,26 +32,24 @@ bool StartsWith(const std::string& text, const std::string& prefix) {
 
 // The folder part of a path (up to its last separator, without it).
 std::string ParentOf(const std::string& path) {
-    const size_t at = path.find_last_of("/\\");
-    return at == std::string::npos ? std::string() : path.substr(0, at);
+    for (size_t at = path.size(); at-- > 0;)
+        if (IsPathSeparator(path[at])) return path.substr(0, at);
+    return {};
 }
 
-// Why a save into path failed, as far as the file system tells.
-std::string SaveFailureReason(const std::string& path) {
-    const size_t at = path.find_last_of("/\\");
-    const std::string name = at == std::string::npos ? path : path.substr(at + 1);
-    if (name.size() > 255) return "the name is too long";
-    for (std::string folder = ParentOf(path); !folder.empty(); folder = ParentOf(folder)) {
-        const PathKind kind = GetPathKind(folder);
-        if (kind == PathKind::Missing) continue;
-        if (kind != PathKind::Folder) return "a file is in the way of the folder " + folder;
-        break;
-    }
-    return "the folder cannot be written";
+// The system's own words for why a save failed, without the full stop or
+// line end that some systems put at their end.
+std::string SaveFailureReason(const std::error_code& error) {
+    std::string reason =
+        error ? error.message() : std::make_error_code(std::errc::io_error).message();
+    while (!reason.empty() && (reason.back() == '.' || reason.back() == ' ' ||
+                               reason.back() == '\r' || reason.back() == '\n'))
+        reason.pop_back();
+    return reason.empty() ? "error " + std::to_string(error.value()) : reason;
 }
 
-void ReportFailedSave(IGraphics& g, const std::string& path) {
-    const std::string text = "Could not save " + path + ": " + SaveFailureReason(path) + ".";
+void ReportFailedSave(IGraphics& g, const std::string& path, const std::error_code& error) {
+    const std::string text = "Could not save " + path + ": " + SaveFailureReason(error) + ".";
     g.ShowMessageBox(text.c_str(), "Save Preset", EMsgBoxType::OK);
 }
 
@@ -75,16 +75,14 @@ bool RevealFolder(IGraphics& graphics, std::string path) {
     bool made = !path.empty();
     try {
         // The folder itself: everything before the separator put at its end.
-        if (made)
-            CreateParentDirectories(path.back() == '/' || path.back() == '\\' ? path : path + "/");
+        if (made) CreateParentDirectories(IsPathSeparator(path.back()) ? path : path + "/");
     } catch (const std::exception&) {
         made = false; // a file in the way, no permission, a bad name
     }
     made = made && GetPathKind(path) == PathKind::Folder;
     std::string shown = path;
     if (!shown.empty() && shown.back() == '/') shown.pop_back();
-    for (char& c : shown)
-        if (c == '/') c = '\\';
+    shown = WithNativeSeparators(shown);
     if (made && graphics.RevealPathInExplorerOrFinder(shown.c_str(), false)) return true;
     const std::string text = "The folder could not be shown:\n" + path;
     graphics.ShowMessageBox(text.c_str(), "Show Folder", EMsgBoxType::OK);
@@ -102,9 +100,9 @@ std::string FileAddress(const std::string& path) {
     static const char* const kHex = "0123456789ABCDEF";
     std::string address = "file://";
     // A drive path ("C:\...") gets the third slash of an empty host.
-    if (!path.empty() && path[0] != '/' && path[0] != '\\') address += '/';
+    if (!path.empty() && !IsPathSeparator(path[0])) address += '/';
     for (unsigned char c : path) {
-        if (c == '\\') c = '/';
+        if (IsPathSeparator(static_cast<char>(c))) c = '/';
         const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
                            (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~' ||
                            c == '/' || c == ':';
@@ -160,10 +158,11 @@ void VuskGUI::SettingsMenuAction(IControl* control) {
         const auto [end, error] =
             std::from_chars(digits.data(), digits.data() + digits.size(), percent);
         if (error != std::errc() || end != digits.data() + digits.size() || percent <= 0) return;
-        // The window follows even when the host refuses the new size.
-        g->Resize(VuskPlugin::kEditorWidth, VuskPlugin::kEditorHeight,
-                  static_cast<float>(percent) / 100.f, true);
-        mPlugin->SetSetting("ui_size_percent", digits);
+        // The host may refuse the new size: then the editor keeps its size and
+        // scale, and the stored size stays the one in force.
+        const float scale = static_cast<float>(percent) / 100.f;
+        g->Resize(VuskPlugin::kEditorWidth, VuskPlugin::kEditorHeight, scale, true);
+        if (g->GetDrawScale() == scale) mPlugin->SetSetting("ui_size_percent", digits);
     } else if (!menu->mFolder.empty() && StartsWith(menu->mSelectedPath, kThemePrefix)) {
         // Only files of the theme folder itself are themes; the listing's
         // filter also lets through paths like "Backup/Theme/x.txt".
@@ -176,7 +175,7 @@ void VuskGUI::SettingsMenuAction(IControl* control) {
 void VuskGUI::SavePresetTo(const std::string& path) {
     if (path.empty()) return;
     if (!mPlugin->SavePreset(path)) {
-        if (IGraphics* g = GetUI()) ReportFailedSave(*g, path);
+        if (IGraphics* g = GetUI()) ReportFailedSave(*g, path, mPlugin->mLastSaveError);
         return;
     }
     mPresetMenu->SetCurrentName(mPlugin->mPresetName);
@@ -186,7 +185,7 @@ void VuskGUI::SavePresetTo(const std::string& path) {
 void VuskGUI::SaveDesignTo(int section, const std::string& path) {
     if (path.empty()) return;
     if (!mPlugin->SaveDevicePreset(section, path)) {
-        if (IGraphics* g = GetUI()) ReportFailedSave(*g, path);
+        if (IGraphics* g = GetUI()) ReportFailedSave(*g, path, mPlugin->mLastSaveError);
         return;
     }
     if (DirDropDown* menu = mSectionPresetMenus[static_cast<size_t>(section)]) {

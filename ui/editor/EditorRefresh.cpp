@@ -212,6 +212,10 @@ void VuskGUI::RefreshMeters(float dt) {
     const auto& ampOut = mPlugin->mFx.ampOutCapture;
     const int readable =
         std::min({channels, static_cast<int>(ampIn.size()), static_cast<int>(ampOut.size())});
+    // Where the bars start is the meters' scale, not a measure: it is right
+    // from the first frame, before any audio has come.
+    mLoudnessMeter->mZero = 0.5f;
+    mDistortionMeter->mZero = 0.f;
     if (fs > 0.f && readable > 0) {
         const float a = MeterCoefficient(6.2832f * (200.f / fs));
         const float b = MeterCoefficient(6.2832f * (8.f / (static_cast<float>(channels) * fs)));
@@ -245,10 +249,8 @@ void VuskGUI::RefreshMeters(float dt) {
         const float r = std::min(5.f * dt, 1.f);
         mLoudnessMeter->mCount = 1;
         mLoudnessMeter->mValues[0] += (loudness - mLoudnessMeter->mValues[0]) * r;
-        mLoudnessMeter->mZero = 0.5f;
         mDistortionMeter->mCount = 1;
         mDistortionMeter->mValues[0] += (distortion - mDistortionMeter->mValues[0]) * r;
-        mDistortionMeter->mZero = 0.f;
     }
     mAmpReadPos = C;
 }

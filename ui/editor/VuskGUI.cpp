@@ -113,7 +113,9 @@ void VuskGUI::Build() {
         case Kind::IconButton: {
             auto* button =
                 new SvgButton(s.rect, LoadEmbeddedSVG(g, IconRecord(s.icon)), s.key, nullptr);
-            button->SetIconScale(1.f);
+            // The settings, map and designer icons fill their buttons; the
+            // map's close button keeps the smaller fit every icon starts with.
+            if (s.role != Role::MapClose) button->SetIconScale(1.f);
             if (s.role == Role::MapButton) {
                 button->SetActionFunction([this, i](IControl*) { ShowBrowserPage(i); });
             } else if (s.role == Role::DesignerButton) {

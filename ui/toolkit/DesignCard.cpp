@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 DesignCard::DesignCard(const IRECT& bounds, std::string title, std::string styleKey)
     : Widget(bounds, nullptr), mTitle(std::move(title)) {
@@ -66,7 +67,7 @@ void DesignCard::Draw(IGraphics& g) {
     g.DrawText(style, mTitle.c_str(), q);
 
     // The disclosure arrow turns a quarter clockwise on screen as it opens.
-    const float a = -t * 2.f * static_cast<float>(M_PI) / 4.f;
+    const float a = -t * 2.f * std::numbers::pi_v<float> / 4.f;
     const float ca = std::cos(a), sa = std::sin(a);
     const float cx = q.L - 6.3f, cy = (q.T + q.B) / 2.f;
     const float pts[3][2] = {{-0.35f, 0.45f}, {0.4f, 0.f}, {-0.35f, -0.45f}};

@@ -1,9 +1,9 @@
 #include "ui/toolkit/KnobWidget.h"
 
 #include "core/params/Param.h"
+#include "core/params/ValueText.h"
 #include "core/util/ByteBuffer.h"
 #include "core/util/Clock.h"
-#include "core/util/NumberText.h"
 #include "plugin/theme/StyleOwner.h"
 #include "ui/toolkit/ThemeMath.h"
 #include "ui/toolkit/ValueBox.h"
@@ -245,11 +245,11 @@ void KnobWidget::OpenTextEntry() {
 
 void KnobWidget::OnTextEntryCompletion(const char* str, int) {
     float typed = 0.f;
-    // Text without a leading number, or with one no float holds, changes nothing.
-    if (mParam && ParseLeadingNumber(str, typed)) {
+    // A text that asks for no other value (refused, or the value's own text
+    // confirmed with Enter) changes nothing and tells the host nothing.
+    if (mParam && TypedValueChange(*mParam, str, typed)) {
         mParam->SetValue(typed);
-        SetValue(Normalized());
-        SetDirty(true);
+        SetValueFromUserInput(Normalized());
     }
     mLastTextEntryTime = SecondsSinceLoad();
 }

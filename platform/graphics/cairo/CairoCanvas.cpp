@@ -23,8 +23,10 @@ struct Canvas::Impl {
     cairo_t* cr = nullptr;
     double sourceAlpha = 1.0; // of an image source, applied when filling
     std::vector<cairo_path_t*> keptPaths;
+    cairo_surface_t* coverage = nullptr; // StrokeThroughCoverage's scratch
     ~Impl() {
         for (cairo_path_t* p : keptPaths) cairo_path_destroy(p);
+        if (coverage) cairo_surface_destroy(coverage);
     }
 };
 
@@ -346,7 +348,7 @@ void Canvas::FillPreserve() {
     cairo_restore(mImpl->cr);
 }
 void Canvas::Stroke() {
-    cairo_stroke(mImpl->cr);
+    if (!StrokeThroughCoverage(mImpl->cr, mImpl->coverage)) cairo_stroke(mImpl->cr);
 }
 void Canvas::StrokePreserve() {
     cairo_stroke_preserve(mImpl->cr);

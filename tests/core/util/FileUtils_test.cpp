@@ -18,27 +18,93 @@ std::set<std::string> AsSet(const std::vector<std::string>& v) {
     return {v.begin(), v.end()};
 }
 
+#ifdef _WIN32
 std::string Native(std::string path, char separator) {
     std::replace(path.begin(), path.end(), '/', separator);
     return path;
 }
+#endif
 
 } // namespace
 
 TEST(FileUtils, WriteCreatesMissingFoldersWhateverTheSeparators) {
     TempDir tmp;
     const std::string base = tmp.path().generic_string();
+#ifdef _WIN32
     const std::string paths[] = {base + "/a/b/slash.orvat", base + "\\c\\d\\back.orvat",
                                  base + "/e\\f/mixed.orvat"};
+#else
+    const std::string paths[] = {base + "/a/b/slash.orvat"};
+#endif
     for (const std::string& path : paths) {
         ASSERT_TRUE(WriteStringToFile("content", path)) << path;
         EXPECT_TRUE(FileExists(path)) << path;
         EXPECT_EQ(ReadFileToString(path), "content") << path;
     }
-#ifndef _WIN32
-    // On Linux a backslash is a separator too, so these are real folders.
+#ifdef _WIN32
     EXPECT_TRUE(std::filesystem::is_directory(tmp.path() / "c" / "d"));
     EXPECT_TRUE(std::filesystem::is_directory(tmp.path() / "e" / "f"));
+#endif
+}
+
+// Names at the system's length limit, names with a backslash (a letter on
+// Linux, a separator on Windows), and names beyond ASCII: each saves, is
+// listed under its own name and reads back.
+TEST(FileUtils, NamesAtTheLimitAndWithBackslashesSaveListAndLoad) {
+    TempDir tmp;
+    const std::string folder = tmp.path().generic_string() + "/Presets/";
+    std::string cjk; // 82 letters of three bytes: 246 bytes, 252 with ".orvat"
+    for (int i = 0; i < 82; ++i) cjk += "\xe9\x9f\xb3";
+    struct Case {
+        std::string name;   // as written, below the folder
+        std::string listed; // as ScanDirectoryRecursive gives it
+    } cases[] = {
+        {cjk + ".orvat", cjk + ".orvat"},
+#ifdef _WIN32
+        {"AC\\DC.orvat", "AC/DC.orvat"},
+#else
+        {std::string(249, 'n') + ".orvat", std::string(249, 'n') + ".orvat"}, // 255 bytes
+        {"AC\\DC.orvat", "AC\\DC.orvat"},
+#endif
+    };
+    std::set<std::string> expected;
+    for (const Case& c : cases) {
+        std::error_code error;
+        const std::string path = folder + c.name;
+        EXPECT_TRUE(WriteBytesToFile(c.name.data(), int(c.name.size()), path.c_str(), true, &error))
+            << c.listed << ": " << error.message();
+        EXPECT_EQ(ReadFileToString(path), c.name) << c.listed;
+        EXPECT_EQ(GetPathKind(path), PathKind::File) << c.listed;
+        expected.insert(c.listed);
+    }
+    EXPECT_EQ(AsSet(ScanDirectoryRecursive(folder)), expected) << "and no temporary file left";
+}
+
+// A failed write says why in the system's own terms.
+TEST(FileUtils, FailedWritesGiveTheSystemsReason) {
+    TempDir tmp;
+    tmp.Put("file", "x");
+    struct Case {
+        std::string path;
+        std::errc expected;
+    } cases[] = {
+#ifndef _WIN32
+        {tmp.Sub(std::string(256, 'n')), std::errc::filename_too_long},
+        {tmp.Sub("file/inside.orvat"), std::errc::not_a_directory},
+#endif
+        {tmp.path().generic_string(), std::errc::is_a_directory},
+    };
+    for (const Case& c : cases) {
+        std::error_code error;
+        EXPECT_FALSE(WriteBytesToFile("abc", 3, c.path.c_str(), true, &error)) << c.path;
+        EXPECT_EQ(error, std::make_error_code(c.expected)) << c.path << ": " << error.message();
+    }
+#ifdef _WIN32
+    // A name Windows refuses: its own reason, as GetLastError gives it.
+    std::error_code error;
+    EXPECT_FALSE(WriteBytesToFile("abc", 3, tmp.Sub("a?b.orvat").c_str(), true, &error));
+    EXPECT_EQ(error, std::error_code(123, std::system_category())) // ERROR_INVALID_NAME
+        << error.message();
 #endif
 }
 
@@ -112,8 +178,10 @@ TEST(FileUtils, ScanDirectoryRecursiveListsFilesBelowWithSlashes) {
     EXPECT_EQ(AsSet(ScanDirectoryRecursive(tmp.path().generic_string())), expected);
     // The start folder may end in either separator, or in none.
     EXPECT_EQ(AsSet(ScanDirectoryRecursive(tmp.path().generic_string() + "/")), expected);
+#ifdef _WIN32
     EXPECT_EQ(AsSet(ScanDirectoryRecursive(Native(tmp.path().generic_string(), '\\') + "\\")),
               expected);
+#endif
 
     DirScanOptions shallow;
     shallow.depth = 1;

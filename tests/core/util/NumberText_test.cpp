@@ -48,6 +48,9 @@ TEST(NumberText, ReadsTheLongestLeadingNumberWithDotOrComma) {
         {"-inf", false, 0},      {"1e999", false, 0},
         {"1e39", false, 0},      {"+-1", false, 0},
         {"-", false, 0},         {",", false, 0},
+        {"0x10", true, 16.f},    {"-0x1.8p1", true, -3.f},
+        {"0xg", true, 0.f},      {"0x-5", true, 0.f},
+        {"0,5x", true, 0.5f},
     };
     for (const Case& k : cases) {
         float v = 42.f;

@@ -10,11 +10,19 @@ TEST(StringUtils, FileNameAndExtension) {
         const char* fileName;
     };
     const Case cases[] = {
+#ifdef _WIN32
         {"C:\\Data/Presets\\Live/song.orvat", "song.orvat"},
+        {"\\x", "x"},
+        {"C:\\Data\\", "Data\\"},
+#else
+        // On Linux a backslash is a letter of the name.
+        {"/home/u/Presets/AC\\DC.orvat", "AC\\DC.orvat"},
+        {"\\x", "\\x"},
+        {"a/b\\", "b\\"},
+#endif
         {"a/b/", "b/"},
         {"plain.amp", "plain.amp"},
         {"/", "/"},
-        {"\\x", "x"},
         {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(GetFileName(c.path), c.fileName) << c.path;

@@ -359,10 +359,15 @@ TEST_F(Dispatch, TypedValueOfALinkedControlIsAGestureOfItsOwn) {
     RecordingControl* c = Add(IRECT(0, 0, 50, 50), "c");
     c->SetParamIdx(5);
     c->SetActionFunction([&](IControl*) { host.calls.push_back("action"); });
+    bool changes = false;
     c->onText = [&] {
-        c->SetValue(0.5);
-        c->SetDirty(true);
+        if (changes) c->SetValueFromUserInput(0.5);
     };
+    // A text the control refuses, or one that changes nothing, tells the host nothing.
+    g.CreateTextEntry(*c, IText(12), IRECT(0, 0, 40, 20), "", -1);
+    g.CompleteTextEntry("same");
+    EXPECT_TRUE(host.calls.empty());
+    changes = true;
     g.CreateTextEntry(*c, IText(12), IRECT(0, 0, 40, 20), "", -1);
     g.CompleteTextEntry("3");
     EXPECT_EQ(host.calls,

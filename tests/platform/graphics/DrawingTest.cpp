@@ -159,6 +159,103 @@ TEST(Drawing, AddBlendSumsTheChannels) {
     EXPECT_TRUE(Near(c.At(10, 40), IColor(255, 100, 50, 0)));
 }
 
+// A translucent stroke in a layer that builds up over frames, as the
+// analyser's traces do, gives the same bytes whether the stroke keeps its path
+// or not (the two take different routes through the rasteriser): long and
+// short, straight and curved, both antialiasing modes, joins, caps, dashes,
+// thin and wide, blend weights, paths that leave the layer, and scales.
+TEST(Drawing, TranslucentStrokesInALayerAreTheSameWithOrWithoutTheirPath) {
+    struct Case {
+        const char* name;
+        float scale, width;
+        IColor colour;
+        EAntialias aa;
+        ELineJoin join;
+        ELineCap cap;
+        bool dashed, curved, outside;
+        float weight;
+    };
+    const IColor red(150, 255, 80, 60), grey(60, 200, 200, 200);
+    const Case cases[] = {
+        {"trace", 1.f, 1.5f, red, EAntialias::Fast, ELineJoin::Miter, ELineCap::Butt, false, false,
+         false, 1.f},
+        {"trace 200 %", 2.f, 1.5f, red, EAntialias::Fast, ELineJoin::Miter, ELineCap::Butt, false,
+         false, false, 1.f},
+        {"trace 150 %", 1.5f, 1.5f, grey, EAntialias::Fast, ELineJoin::Miter, ELineCap::Butt, false,
+         false, false, 1.f},
+        {"smooth curve", 1.f, 1.5f, grey, EAntialias::Default, ELineJoin::Miter, ELineCap::Butt,
+         false, true, false, 1.f},
+        {"round, wide", 2.f, 7.f, red, EAntialias::Default, ELineJoin::Round, ELineCap::Round,
+         false, false, false, 1.f},
+        {"bevel, square", 1.f, 3.f, red, EAntialias::Fast, ELineJoin::Bevel, ELineCap::Square,
+         false, true, false, 1.f},
+        {"dashed", 1.f, 2.f, grey, EAntialias::Default, ELineJoin::Miter, ELineCap::Butt, true,
+         false, false, 1.f},
+        {"leaves the layer", 2.f, 1.5f, red, EAntialias::Fast, ELineJoin::Miter, ELineCap::Butt,
+         false, true, true, 1.f},
+        {"blend weight", 1.f, 1.5f, COLOR_RED, EAntialias::Fast, ELineJoin::Miter, ELineCap::Butt,
+         false, false, false, 0.4f},
+    };
+    for (const Case& k : cases) {
+        auto picture = [&k](bool preserve) {
+            OffscreenGraphics off(120, 100, k.scale);
+            ILayerPtr layer;
+            off.Graphics().AttachControl(new RecordingControl(
+                IRECT(10, 10, 110, 90), [&](IGraphics& g, RecordingControl& c) {
+                    if (!g.CheckLayer(layer))
+                        g.StartLayer(&c, c.mRECT);
+                    else
+                        g.ResumeLayer(layer);
+                    const IBlend erase(EBlend::DstOut, 1);
+                    g.FillRect(IColor(40, 0, 0, 0), c.mRECT, &erase);
+                    IStrokeOptions o;
+                    o.mAntialias = k.aa;
+                    o.mJoinOption = k.join;
+                    o.mCapOption = k.cap;
+                    o.mPreserve = preserve;
+                    if (k.dashed) o.mDash = {6.f, 3.f};
+                    const float reach = k.outside ? 60.f : 35.f, t = float(off.Now());
+                    g.PathClear();
+                    for (int i = 0; i <= 64; ++i) {
+                        const float x = 12.f + 96.f * float(i) / 64.f;
+                        const float y = 50.f + reach * std::sin(0.37f * float(i) + 3.f * t);
+                        if (i == 0)
+                            g.PathMoveTo(x, y);
+                        else if (k.curved)
+                            g.PathCubicBezierTo(x - 1.f, y + 9.f, x - 0.5f, y - 9.f, x, y);
+                        else
+                            g.PathLineTo(x, y);
+                    }
+                    const IBlend over(EBlend::SrcOver, k.weight);
+                    g.PathStroke(IPattern(k.colour), k.width, o, &over);
+                    g.PathClear();
+                    layer = g.EndLayer();
+                    g.DrawLayer(layer);
+                }));
+            std::vector<std::uint8_t> bytes;
+            for (int frame = 0; frame < 6; ++frame) {
+                off.AdvanceTime(0.1);
+                off.Graphics().SetAllControlsDirty();
+                off.Frame();
+            }
+            const IGraphicsImage image = off.Graphics().GetImage();
+            for (int y = 0; y < image.height; ++y)
+                bytes.insert(bytes.end(), image.data + y * image.stride,
+                             image.data + y * image.stride + image.width * 4);
+            return bytes;
+        };
+        const std::vector<std::uint8_t> kept = picture(true), cleared = picture(false);
+        ASSERT_EQ(kept.size(), cleared.size()) << k.name;
+        size_t differing = 0, inked = 0;
+        for (size_t i = 0; i < kept.size(); ++i) {
+            differing += kept[i] != cleared[i];
+            inked += kept[i] != 0;
+        }
+        EXPECT_EQ(differing, 0u) << k.name;
+        EXPECT_GT(inked, kept.size() / 50) << k.name; // the strokes drew
+    }
+}
+
 TEST(Drawing, BlendWeightScalesTheSourceAlpha) {
     Canvas c([](IGraphics& g, RecordingControl&) {
         const IBlend half(EBlend::SrcOver, 0.5f);

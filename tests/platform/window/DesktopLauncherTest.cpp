@@ -13,14 +13,14 @@ using namespace platform::window;
 
 namespace {
 
-TEST(DesktopLauncher, RevealTargetsUseSlashesAndTheFolderOfASelectedFile) {
+TEST(DesktopLauncher, RevealTargetsAreTheFolderOrTheFolderOfASelectedFile) {
     struct Case {
         std::string path;
         bool select;
         std::string expected;
     } cases[] = {
         {"/home/u/Orvat Presets/", false, "/home/u/Orvat Presets"},
-        {"\\home\\u\\Orvat Speakers", false, "/home/u/Orvat Speakers"},
+        {"/home/u/AC\\DC", false, "/home/u/AC\\DC"}, // a backslash is a letter here
         {"/home/u/Orvat Presets/Warm.orvat", true, "/home/u/Orvat Presets"},
         {"/", false, "/"},
     };

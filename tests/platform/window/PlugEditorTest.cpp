@@ -96,7 +96,8 @@ TEST(PlugEditor, OpensThePlugInsEditorAndConnectsItBothWays) {
     EditorPlug plug;
     plug.WrapperInitialize();
     int idles = 0;
-    vst3::IPlugView* view = platform::window::CreateEditorView(plug, &loop, [&] { ++idles; });
+    vst3::IPlugView* view = platform::window::CreateEditorView(
+        plug, [&]() -> vst3::FUnknown* { return &loop; }, [&] { ++idles; });
     ASSERT_NE(view, nullptr);
     view->setFrame(&frame);
     vst3::ViewRect size{};

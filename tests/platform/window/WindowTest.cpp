@@ -729,38 +729,61 @@ TEST_F(WindowTest, SavePromptAsksBeforeReplacingAndRefusesHiddenNames) {
     EXPECT_EQ(folder.Get("Old.orvat"), "old"); // the prompt itself writes nothing
 }
 
-TEST_F(WindowTest, FollowsScaleChangesWhateverTheHostAnswers) {
-    for (ResizeStyle style :
-         {ResizeStyle::CallsOnSize, ResizeStyle::NoOnSize, ResizeStyle::Refuses}) {
-        mFrame.style = style;
+TEST_F(WindowTest, ScaleChangesComeIntoForceOnlyOnceTheHostAgrees) {
+    const struct Case {
+        ResizeStyle style;
+        bool agrees;
+    } cases[] = {{ResizeStyle::AsksGetSize, true},
+                 {ResizeStyle::CallsOnSize, true},
+                 {ResizeStyle::NoOnSize, true},
+                 {ResizeStyle::Refuses, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.style));
+        mFrame.style = c.style;
         mFrame.requests.clear();
+        int hostW = 0, hostH = 0;
+        mFrame.resizeWindow = [&](int w, int h) {
+            hostW = w;
+            hostH = h;
+        };
         Open(1.f);
         mLoop.RunFor(50);
-        mView->Graphics()->Resize(kBaseW, kBaseH, 1.5f, true);
-        mLoop.RunFor(80);
-        ASSERT_EQ(mFrame.requests.size(), 1u);
-        EXPECT_EQ(mFrame.requests[0].getWidth(), 450);
-        EXPECT_EQ(mFrame.requests[0].getHeight(), 300);
-        XWindowAttributes a{};
-        XGetWindowAttributes(mDpy, static_cast<Window>(mView->WindowId()), &a);
-        EXPECT_EQ(a.width, 450);
-        EXPECT_EQ(a.height, 300);
-        vst3::ViewRect size{};
-        mView->getSize(&size);
-        EXPECT_EQ(size.getWidth(), 450);
-        // The view's size is fixed: constraints give it back, an empty onSize keeps it.
-        vst3::ViewRect ask{10, 10, 100, 100};
-        EXPECT_EQ(mView->checkSizeConstraint(&ask), vst3::kResultTrue);
-        EXPECT_EQ(ask.getWidth(), 450);
-        EXPECT_EQ(ask.left, 10);
-        vst3::ViewRect empty{0, 0, 0, 0};
-        EXPECT_EQ(mView->onSize(&empty), vst3::kResultTrue);
-        mLoop.RunFor(30);
-        XGetWindowAttributes(mDpy, static_cast<Window>(mView->WindowId()), &a);
-        EXPECT_EQ(a.width, 450);
+        // To 150 % and back: the editor, its window and getSize agree with the
+        // host at every step.
+        for (float scale : {1.5f, 1.f}) {
+            mView->Graphics()->Resize(kBaseW, kBaseH, scale, true);
+            mLoop.RunFor(80);
+            const int askedW = static_cast<int>(kBaseW * scale);
+            const int askedH = static_cast<int>(kBaseH * scale);
+            ASSERT_FALSE(mFrame.requests.empty());
+            EXPECT_EQ(mFrame.requests.back().getWidth(), askedW);
+            EXPECT_EQ(mFrame.requests.back().getHeight(), askedH);
+            const int w = c.agrees ? askedW : kBaseW, h = c.agrees ? askedH : kBaseH;
+            EXPECT_FLOAT_EQ(mView->Graphics()->GetDrawScale(), c.agrees ? scale : 1.f);
+            EXPECT_EQ(mView->Graphics()->GetImage().width, w);
+            XWindowAttributes a{};
+            XGetWindowAttributes(mDpy, static_cast<Window>(mView->WindowId()), &a);
+            EXPECT_EQ(a.width, w);
+            EXPECT_EQ(a.height, h);
+            vst3::ViewRect size{};
+            ASSERT_EQ(mView->getSize(&size), vst3::kResultTrue);
+            EXPECT_EQ(size.getWidth(), w);
+            EXPECT_EQ(size.getHeight(), h);
+            if (c.agrees) {
+                EXPECT_EQ(hostW, w);
+                EXPECT_EQ(hostH, h);
+            }
+            // The view's size is fixed: constraints give it back.
+            vst3::ViewRect ask{10, 10, 100, 100};
+            EXPECT_EQ(mView->checkSizeConstraint(&ask), vst3::kResultTrue);
+            EXPECT_EQ(ask.getWidth(), w);
+            EXPECT_EQ(ask.left, 10);
+        }
+        EXPECT_EQ(mFrame.requests.size(), 2u);
         EXPECT_EQ(mView->canResize(), vst3::kResultFalse);
         Close();
     }
+    mFrame.resizeWindow = nullptr;
 }
 
 TEST_F(WindowTest, RefusesToOpenWithoutARunLoopOrAParentWindow) {

@@ -114,11 +114,25 @@ vst3::tresult TestFrame::queryInterface(const vst3::TUID iid, void** obj) {
 vst3::tresult TestFrame::resizeView(vst3::IPlugView* view, vst3::ViewRect* newSize) {
     if (!view || !newSize) return vst3::kInvalidArgument;
     requests.push_back(*newSize);
+    const auto resizeHostWindow = [&] {
+        if (resizeWindow) resizeWindow(newSize->getWidth(), newSize->getHeight());
+    };
     switch (style) {
+    case ResizeStyle::AsksGetSize: {
+        vst3::ViewRect now{};
+        if (view->getSize(&now) != vst3::kResultTrue) return vst3::kResultFalse;
+        if (now.getWidth() == newSize->getWidth() && now.getHeight() == newSize->getHeight())
+            return vst3::kResultOk; // nothing to change
+        resizeHostWindow();
+        view->onSize(newSize);
+        return vst3::kResultOk;
+    }
     case ResizeStyle::CallsOnSize:
+        resizeHostWindow();
         view->onSize(newSize);
         return vst3::kResultOk;
     case ResizeStyle::NoOnSize:
+        resizeHostWindow();
         return vst3::kResultOk;
     case ResizeStyle::Refuses:
         return vst3::kResultFalse;

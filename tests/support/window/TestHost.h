@@ -52,8 +52,10 @@ private:
     vst3::uint32 mRefs = 0;
 };
 
-// How the host answers IPlugFrame::resizeView.
-enum class ResizeStyle { CallsOnSize, NoOnSize, Refuses };
+// How the host answers IPlugFrame::resizeView: asks the view its size and,
+// when that differs, resizes its window and calls onSize; resizes and calls
+// onSize at once; resizes and never calls back; refuses.
+enum class ResizeStyle { AsksGetSize, CallsOnSize, NoOnSize, Refuses };
 
 class TestFrame final : public vst3::IPlugFrame {
 public:
@@ -67,6 +69,8 @@ public:
     ResizeStyle style = ResizeStyle::CallsOnSize;
     bool offerRunLoop = true;
     std::vector<vst3::ViewRect> requests;
+    // Resizes the host's window (width, height), when the host does.
+    std::function<void(int, int)> resizeWindow;
     vst3::uint32 References() const { return mRefs; }
 
 private:

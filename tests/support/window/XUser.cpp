@@ -112,6 +112,19 @@ unsigned HostParentWindow::Children() const {
     return n;
 }
 
+void HostParentWindow::Resize(int width, int height) {
+    if (!mDisplay || !mWindow) return;
+    XResizeWindow(mDisplay, mWindow, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(mDisplay, False);
+}
+
+void HostParentWindow::Size(int& width, int& height) const {
+    XWindowAttributes a{};
+    if (mDisplay && mWindow) XGetWindowAttributes(mDisplay, mWindow, &a);
+    width = a.width;
+    height = a.height;
+}
+
 DisplayLock::DisplayLock(const char* display) {
     const std::string path = std::string("/tmp/orvat-window-test") +
                              (display[0] == ':' ? display + 1 : display) + ".lock";

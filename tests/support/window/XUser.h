@@ -43,6 +43,10 @@ public:
     void* Handle() const { return reinterpret_cast<void*>(mWindow); }
     // Windows the views left inside it.
     unsigned Children() const;
+    // As a host does when the view asks for a new size.
+    void Resize(int width, int height);
+    // The window's size on the server.
+    void Size(int& width, int& height) const;
 
 private:
     _XDisplay* mDisplay = nullptr;

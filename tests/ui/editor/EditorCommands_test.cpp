@@ -33,10 +33,13 @@ struct CountingHost : iplug::IHostConnection {
     int valuesChanged = 0;
 };
 
-// The folder path as RevealFolder hands it on: no trailing "/", "\" for "/".
+// The folder path as RevealFolder hands it on: no trailing "/", and on
+// Windows "\" for "/".
 std::string Shown(std::string folder) {
     if (!folder.empty() && folder.back() == '/') folder.pop_back();
+#ifdef _WIN32
     std::replace(folder.begin(), folder.end(), '/', '\\');
+#endif
     return folder;
 }
 
@@ -119,6 +122,19 @@ TEST_F(Commands, SettingsMenuListsCommandsThemesAndSizesAndResizes) {
     EXPECT_FLOAT_EQ(off->Graphics().GetDrawScale(), 1.5f);
     EXPECT_EQ(plugin->GetSetting("ui_size_percent"), "150");
     EXPECT_NE(ReadFileToString(GetSettingsFile()).find("150"), std::string::npos);
+
+    // A host that refuses the new size: the editor stays as it is, so does the
+    // stored size, and the menu still marks the size in force.
+    P().SetResizeAnswer(false);
+    Choose(gui->mSettingsMenu, {"Resize UI", "200%"});
+    EXPECT_TRUE(Logged("resize 1288x972"));
+    EXPECT_FLOAT_EQ(off->Graphics().GetDrawScale(), 1.5f);
+    EXPECT_EQ(off->Graphics().GetImage().width, 966);
+    EXPECT_EQ(plugin->GetSetting("ui_size_percent"), "150");
+    P().QueueMenuCancel();
+    Open(gui->mSettingsMenu);
+    EXPECT_EQ(P().LastMenu().back(), "  200%");
+    EXPECT_EQ(P().LastMenu()[P().LastMenu().size() - 3], "  150% (current)");
 }
 
 TEST_F(Commands, AnUnwritableSettingsFileLeavesTheNewSizeInForce) {
@@ -169,7 +185,12 @@ TEST_F(Commands, AFolderThatCannotBeMadeIsReportedWithItsPath) {
 
 TEST(FileAddressText, EncodesWhatAnAddressCannotHold) {
     EXPECT_EQ(FileAddress("/a b/Ü%.html"), "file:///a%20b/%C3%9C%25.html");
+#ifdef _WIN32
     EXPECT_EQ(FileAddress("C:\\Program Files\\x.html"), "file:///C:/Program%20Files/x.html");
+#else
+    // A backslash is a letter of a Linux name, so it is encoded like one.
+    EXPECT_EQ(FileAddress("/home/u/AC\\DC.html"), "file:///home/u/AC%5CDC.html");
+#endif
 }
 
 TEST_F(Commands, ThemeFilesAndTheCommandsTheirNamesCall) {
@@ -255,15 +276,22 @@ TEST_F(Commands, SavingPresetsAsksBeforeReplacingAndReportsFailures) {
     EXPECT_NE(ReadFileToString(path), saved);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 
-    // Failed saves: a name that is too long, a file in the way of a folder.
-    for (const std::string& bad :
-         {folder + std::string(300, 'n') + ".orvat", folder + "Mine.orvat/inside.orvat"}) {
+    // Failed saves, each with the system's own reason: a name that is too
+    // long, a file in the way of a folder.
+    struct Failed {
+        std::string path;
+        std::errc reason;
+    } failed[] = {{folder + std::string(300, 'n') + ".orvat", std::errc::filename_too_long},
+                  {folder + "Mine.orvat/inside.orvat", std::errc::not_a_directory}};
+    for (const Failed& bad : failed) {
         plugin->mPresetName = "Mine";
         plugin->mPresetChangeCount = 4;
         P().ClearLog();
-        P().QueueFileChoice(bad);
+        P().QueueFileChoice(bad.path);
         Choose(presets, {"Save Preset"});
-        EXPECT_TRUE(LoggedStarting("message Save Preset: Could not save " + bad)) << bad;
+        EXPECT_TRUE(Logged("message Save Preset: Could not save " + bad.path + ": " +
+                           std::make_error_code(bad.reason).message() + "."))
+            << bad.path;
         EXPECT_EQ(plugin->mPresetName, "Mine");
         EXPECT_EQ(plugin->mPresetChangeCount, 4);
     }
@@ -273,16 +301,27 @@ TEST_F(Commands, SavingPresetsAsksBeforeReplacingAndReportsFailures) {
     Choose(presets, {"Show Folder"});
     EXPECT_TRUE(Logged("reveal " + Shown(folder) + " 0"));
 
-    // A name beyond ASCII is saved, listed and loaded back.
-    const std::string umlaut = "\xc3\x9c"
-                               "berdrive";
-    plugin->mFx.params[VuskFx::kDrive].SetValue(27.f);
-    P().QueueFileChoice(folder + umlaut + ".orvat");
-    Choose(presets, {"Save Preset"});
-    plugin->mFx.params[VuskFx::kDrive].SetValue(1.f);
-    Choose(presets, {umlaut});
-    EXPECT_EQ(Value(VuskFx::kDrive), 27.f);
-    EXPECT_EQ(plugin->mPresetName, umlaut);
+    // Names beyond ASCII, names as long as the system allows (82 letters of
+    // three bytes) and a backslash, a letter of a Linux name: each is saved,
+    // listed and loaded back.
+    std::string longest;
+    for (int i = 0; i < 82; ++i) longest += "\xe9\x9f\xb3";
+    const std::string names[] = {"\xc3\x9c"
+                                 "berdrive",
+                                 longest, "AC\\DC"};
+    float drive = 27.f;
+    for (const std::string& name : names) {
+        plugin->mFx.params[VuskFx::kDrive].SetValue(drive);
+        P().ClearLog();
+        P().QueueFileChoice(folder + name + ".orvat");
+        Choose(presets, {"Save Preset"});
+        EXPECT_FALSE(LoggedStarting("message")) << name;
+        plugin->mFx.params[VuskFx::kDrive].SetValue(1.f);
+        Choose(presets, {name});
+        EXPECT_EQ(Value(VuskFx::kDrive), drive) << name;
+        EXPECT_EQ(plugin->mPresetName, name);
+        drive += 1.f;
+    }
 }
 
 TEST_F(Commands, AReadOnlyPresetsFolderReportsTheSave) {
@@ -294,7 +333,8 @@ TEST_F(Commands, AReadOnlyPresetsFolderReportsTheSave) {
     P().QueueFileChoice(folder + "x.orvat");
     Choose(gui->mPresetMenu, {"Save Preset"});
     fs::permissions(folder, fs::perms::owner_all);
-    EXPECT_TRUE(LoggedStarting("message Save Preset: Could not save " + folder + "x.orvat"));
+    EXPECT_TRUE(Logged("message Save Preset: Could not save " + folder + "x.orvat: " +
+                       std::make_error_code(std::errc::permission_denied).message() + "."));
     EXPECT_FALSE(fs::exists(folder + "x.orvat"));
 }
 

@@ -24,6 +24,7 @@
 #include "ui/toolkit/SvgButton.h"
 #include "ui/toolkit/TextBox.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -125,6 +126,15 @@ TEST_F(EditorLayoutTest, EveryControlOfTheTableInAttachOrder) {
         }
         if (auto* w = dynamic_cast<Widget*>(c); w && !s.help.empty()) {
             EXPECT_EQ(w->GetHelpKey(), s.help);
+        }
+        // Icons fill the settings, map and designer buttons; the map's close
+        // button fits its icon at 0.8, centred.
+        if (auto* b = dynamic_cast<SvgButton*>(c); b && b->mIcon.IsValid()) {
+            const IRECT r = b->GetRECT(), icon = b->mIconRECT;
+            const float fit = std::max(icon.W() / r.W(), icon.H() / r.H());
+            EXPECT_NEAR(fit, s.role == editor::Role::MapClose ? 0.8f : 1.f, 1e-4f);
+            EXPECT_NEAR(icon.MW(), r.MW(), 1e-3f);
+            EXPECT_NEAR(icon.MH(), r.MH(), 1e-3f);
         }
         // Parent: the editor or the section's designer panel.
         IContainerBase* parent = s.parent < 0 ? static_cast<IContainerBase*>(gui)

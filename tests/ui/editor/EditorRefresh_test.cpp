@@ -12,6 +12,7 @@
 #include "ui/toolkit/TextBox.h"
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -79,6 +80,19 @@ TEST_F(EditorRefresh, LoudnessAndDistortionOfTheAmpShaper) {
     }
 }
 
+TEST_F(EditorRefresh, MeterZeroMarksAreSetBeforeAnyAudio) {
+    for (int channels : {0, 2}) {
+        Open();
+        plugin->mNumChannels = channels;
+        gui->mLoudnessMeter->mZero = 0.25f;
+        gui->mDistortionMeter->mZero = 0.25f;
+        off->Frame();
+        EXPECT_EQ(gui->mLoudnessMeter->mZero, 0.5f) << channels;
+        EXPECT_EQ(gui->mDistortionMeter->mZero, 0.f) << channels;
+        Close();
+    }
+}
+
 TEST_F(EditorRefresh, SelectorsShowTheCurrentNamesAndMarks) {
     Open();
     plugin->mPresetName = "Warm";
@@ -139,6 +153,39 @@ TEST_F(EditorRefresh, HelpAfterASecondsRestHiddenByEveryPress) {
     off->Click(qx, qy);
     off->Frame();
     EXPECT_TRUE(gui->mHelpBox->IsHidden());
+}
+
+TEST_F(EditorRefresh, LeavingTheWindowForgetsThePointer) {
+    struct Case {
+        const char* what;
+        float x, y;                                     // where the pointer rests, unscaled
+        double seconds;                                 // how long
+        std::function<bool(VuskGUI&, IControl*)> shown; // given the control under the pointer
+    };
+    const Case cases[] = {
+        {"analyser labels and legend", 470, 200, 0.2,
+         [](VuskGUI& g, IControl*) {
+             return g.mScope->mShowLegend && !g.mScopeModeLabels.empty() &&
+                    !g.mScopeModeLabels[0]->IsHidden();
+         }},
+        {"help text", 58, 224, 1.2, [](VuskGUI& g, IControl*) { return !g.mHelpBox->IsHidden(); }},
+        {"hover state", 58, 224, 0.1, [](VuskGUI&, IControl* c) { return c && c->mMouseIsOver; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open();
+        off->MouseMove(c.x, c.y);
+        Run(c.seconds);
+        IControl* under = off->Graphics().GetMouseControl(c.x, c.y);
+        ASSERT_TRUE(c.shown(*gui, under));
+        off->MouseOut();
+        Run(0.2);
+        EXPECT_FALSE(c.shown(*gui, under));
+        float x = 0.f, y = 0.f;
+        off->Graphics().GetMouseLocation(x, y);
+        EXPECT_EQ(off->Graphics().GetMouseControl(x, y), nullptr);
+        Close();
+    }
 }
 
 TEST_F(EditorRefresh, HelpBoxPlacement) {

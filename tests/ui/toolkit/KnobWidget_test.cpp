@@ -190,9 +190,10 @@ TEST_F(Knob, ClickOpensTheTextEntryLaterAndATypedValueIsOneGesture) {
         const char* typed;
         float value;
         bool sends;
-    } cases[] = {{"1.5 kHz", 15.f, true}, {"1000", 1000.f, true},  {"2,5e3", 2500.f, true},
-                 {"abc", 2500.f, false},  {"", 2500.f, false},     {"nan", 2500.f, false},
-                 {"inf", 2500.f, false},  {"1e999", 2500.f, false}};
+    } cases[] = {{"1.5 kHz", 1500.f, true},   {"1000", 1000.f, true},  {"2,5e3", 2500.f, true},
+                 {"2.50 kHz", 2500.f, false}, {"2500", 2500.f, false}, {"abc", 2500.f, false},
+                 {"", 2500.f, false},         {"nan", 2500.f, false},  {"1e999", 2500.f, false},
+                 {"0x10", 16.f, true},        {"-inf", 15.f, true}};
     for (const Case& c : cases) {
         d.log.clear();
         scene.G().CreateTextEntry(*k, IText(14), k->mValueRECT, "", iplug::kNoValIdx);
@@ -204,10 +205,7 @@ TEST_F(Knob, ClickOpensTheTextEntryLaterAndATypedValueIsOneGesture) {
             EXPECT_EQ(d.log.back(), "end " + std::to_string(host));
             EXPECT_EQ(d.log[d.log.size() - 2], Send(host, N(VuskFx::kLowCutoff)));
         } else {
-            EXPECT_EQ(std::count_if(d.log.begin(), d.log.end(),
-                                    [](const std::string& l) { return l.rfind("send", 0) == 0; }),
-                      0)
-                << c.typed;
+            EXPECT_TRUE(d.log.empty()) << c.typed << ": a text that changes nothing is no gesture";
         }
         EXPECT_DOUBLE_EQ(k->mLastTextEntryTime, scene.off.Now()) << c.typed;
     }
@@ -219,6 +217,42 @@ TEST_F(Knob, ClickOpensTheTextEntryLaterAndATypedValueIsOneGesture) {
     scene.off.AdvanceTime(0.4);
     scene.Frame();
     EXPECT_FALSE(scene.off.Presenter().IsTextEntryOpen());
+}
+
+// Enter on the text a field opens with, for every parameter with a field and
+// a table of positions: the value stays exactly where it was, the host hears
+// nothing.
+TEST_F(Knob, EnterOnTheShownTextLeavesEveryValueWhereItWas) {
+    const float positions[] = {0.f, 0.02f, 0.1f, 0.33f, 0.5f, 0.71f, 0.96f, 1.f};
+    int fields = 0;
+    for (float mode : {0.f, 1.f}) {
+        for (int i = 0; i < VuskFx::kNumParams; ++i) {
+            const auto which = static_cast<VuskFx::EParam>(i);
+            Param& p = d.P(which);
+            const bool twoState =
+                p.shape == ParamShape::kStepped && p.minValue == 0.f && p.maxValue == 1.f;
+            if (twoState) continue; // a click flips it: no field
+            KnobWidget* k = Make(which, KnobWidget::RowValueRight, IRECT(10, 10, 170, 34));
+            for (float n : positions) {
+                d.P(VuskFx::kChannelMode).SetValue(mode);
+                p.SetValue(p.FromNormalized(n));
+                const float before = p.value;
+                scene.off.AdvanceTime(1.0);
+                scene.off.Click(120, 20);
+                scene.off.AdvanceTime(0.31);
+                scene.Frame();
+                ASSERT_TRUE(scene.off.Presenter().IsTextEntryOpen()) << p.name;
+                const std::string shown = scene.off.Presenter().TextEntryInitialText();
+                d.log.clear();
+                scene.G().CompleteTextEntry(shown.c_str());
+                EXPECT_EQ(p.value, before) << p.name << " \"" << shown << "\" mode " << mode;
+                EXPECT_TRUE(d.log.empty()) << p.name << " \"" << shown << "\"";
+                ++fields;
+            }
+            k->Hide(true); // the next parameter's knob takes the clicks
+        }
+    }
+    EXPECT_GT(fields, 0);
 }
 
 TEST_F(Knob, DoubleClickResetsToTheDefaultWithoutAnEntry) {

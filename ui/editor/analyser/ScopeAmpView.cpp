@@ -26,7 +26,7 @@ void ScopeWidget::DrawAmpView(IGraphics& g, const Frame& f) {
     mAmpPhase[0] -= std::floor(mAmpPhase[0]);
     mAmpPhase[1] = FiniteOrStart(mAmpPhase[1] + 0.23f * dt, 0.f);
     mAmpPhase[1] -= std::floor(mAmpPhase[1]);
-    mFx.smoothingHz = 10.f * dt * rate / 256.f;
+    mFx.smoothingHz = ViewSmoothingHz(dt);
 
     // The static curve and its ratings.
     const float drive = std::pow(10.f, S[VuskFx::kDrive] / 20.f);

@@ -20,7 +20,6 @@ void ScopeWidget::DrawSpeakerView(IGraphics& g, const Frame& f) {
     if (!mPlugin) return;
     const float dt = float(f.step.dt);
     const float* S = mFx.smoothed;
-    const float rate = EngineRate();
 
     mCamera.x = f.L + 0.3f * (f.R - f.L);
     mCamera.y = (f.T + f.B) / 2.f;
@@ -104,7 +103,7 @@ void ScopeWidget::DrawSpeakerView(IGraphics& g, const Frame& f) {
     float* h = mImpulse.data();
     std::fill(h, h + 1024, 0.f);
     h[0] = 1.f;
-    mFx.smoothingHz = 10.f * dt * rate / 1e6f;
+    mFx.smoothingHz = ViewSmoothingHz(dt);
     float* io[1] = {h};
     mFx.ProcessBlock(io, io, 1, 1024);
     for (int i = 0; i < 1024; ++i) h[i] = FiniteOrStart(h[i], 0.f);

@@ -134,6 +134,10 @@ private:
                            float boxCorner);
     // The private engine's rate, or 44.1 kHz before it has one.
     float EngineRate() const { return mFx.sampleRate > 0.f ? mFx.sampleRate : 44100.f; }
+    // The private engine's parameter smoothing in the Amp and Speaker views, for
+    // a frame of dt seconds: about 90 % of a change within 0.1 s, so the view
+    // follows a knob while it is dragged.
+    float ViewSmoothingHz(float dt) const { return 10.f * dt * EngineRate() / 256.f; }
     static float DesignColumnLeft(const Frame& f) { return f.R - 8.f - 116.f; }
     static float DesignColumnTop(const Frame& f) {
         return std::max(((f.B - 8.f) - (f.T + 8.f) - 236.f) / 2.f, 0.f) + f.T + 8.f;

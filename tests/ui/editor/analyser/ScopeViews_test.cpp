@@ -125,6 +125,29 @@ TEST(ScopeSpeakerView, SpeakerAmountZeroIsFlatAtTheBoxCentre) {
     }
 }
 
+// The view's cabinet, code and ratings come from its private engine's
+// smoothed values: they follow a dragged Size knob within a quarter second,
+// and after a pause they show the new value at once.
+TEST(ScopeSpeakerView, FollowsASizeChangeWithinAQuarterSecond) {
+    struct Case {
+        double pause; // seconds without a frame after the change
+        int frames;   // frames of 1/60 s after it
+        float within; // of the change, in plain units
+    } cases[] = {{0.0, 15, 0.1f}, {2.0, 1, 1e-6f}};
+    for (const Case& c : cases) {
+        AnalyserScene s;
+        auto& size = s.plugin->mFx.params[VuskFx::kSize];
+        size.SetValue(1.f);
+        ShowSection(s, 2);
+        for (int frame = 0; frame < 120; ++frame) s.Frame();
+        ASSERT_NEAR(s.scope->mFx.smoothed[VuskFx::kSize], 1.f, 1e-3f);
+        size.SetValue(4.f);
+        if (c.pause > 0.0) s.off.AdvanceTime(c.pause);
+        for (int frame = 0; frame < c.frames; ++frame) s.Frame();
+        EXPECT_NEAR(s.scope->mFx.smoothed[VuskFx::kSize], 4.f, c.within * 3.f) << c.pause;
+    }
+}
+
 TEST(ScopeMixView, SilenceAndFluxZeroPutTheDotsWhereTheValuesAre) {
     AnalyserScene s;
     s.plugin->mFx.params[VuskFx::kFlux].SetValue(0.f);

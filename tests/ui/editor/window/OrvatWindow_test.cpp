@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -584,6 +585,85 @@ TEST_F(OrvatWindow, SettingsAndPresetCommandsThroughTheWindow) {
     ASSERT_EQ(view->getSize(&size), vst3::kResultTrue);
     EXPECT_EQ(size.getWidth(), 644);
     view->release();
+}
+
+TEST_F(OrvatWindow, ResizeUIInAHostThatAsksTheViewItsSizeFirst) {
+    // The host's window is the view's size and follows the view's requests;
+    // before it resizes it compares the request with getSize.
+    DisplayLock lock(display);
+    MakePlugin(100);
+    AudioThread audio(*plugin);
+    TestRunLoop loop;
+    TestFrame frame(loop);
+    frame.style = ResizeStyle::AsksGetSize;
+    vst3::IPlugView* view = plugin->Controller()->createView(vst3::kViewTypeEditor);
+    ASSERT_NE(view, nullptr);
+    view->setFrame(&frame);
+    vst3::ViewRect size{};
+    ASSERT_EQ(view->getSize(&size), vst3::kResultTrue);
+    HostParentWindow parent(size.getWidth(), size.getHeight());
+    ASSERT_TRUE(parent.Ok());
+    frame.resizeWindow = [&](int w, int h) { parent.Resize(w, h); };
+    ASSERT_EQ(view->attached(parent.Handle(), "X11EmbedWindowID"), vst3::kResultOk);
+    loop.RunFor(400);
+
+    const struct Step {
+        int percent, width, height;
+        const char* keys; // in the "Resize UI" sub-menu
+    } steps[] = {{150, 966, 729, "Down Down Return"}, {100, 644, 486, "Return"}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.percent);
+        const float was = step.percent == 150 ? 1.f : 1.5f;
+        AsUser(loop, [&](XUser& u) {
+            XUser::Sleep(450); // never a double click
+            const int gx = static_cast<int>(624 * was), gy = static_cast<int>(18 * was);
+            u.MoveTo(gx, gy);
+            XUser::Sleep(100);
+            u.Click(gx, gy);
+            ASSERT_EQ(u.WaitForPopups(1).size(), 1u);
+            for (const char* key : {"Down", "Down", "Down", "Down", "Right"}) u.Key(key);
+            ASSERT_EQ(u.WaitForPopups(2).size(), 2u);
+            std::string keys = step.keys;
+            for (size_t at = 0; at < keys.size();) {
+                const size_t end = std::min(keys.find(' ', at), keys.size());
+                u.Key(keys.substr(at, end - at).c_str());
+                at = end + 1;
+            }
+            XUser::Sleep(100);
+            EXPECT_EQ(u.CountPopups(), 0u);
+        });
+        loop.RunFor(400);
+        int w = 0, h = 0;
+        parent.Size(w, h);
+        EXPECT_EQ(w, step.width);
+        EXPECT_EQ(h, step.height);
+        ASSERT_EQ(view->getSize(&size), vst3::kResultTrue);
+        EXPECT_EQ(size.getWidth(), step.width);
+        EXPECT_EQ(size.getHeight(), step.height);
+        EXPECT_NE(tmp.Get("data/Brellin42/Orvat Data/userSettings.dat")
+                      .find("ui_size_percent\n" + std::to_string(step.percent) + "\n"),
+                  std::string::npos);
+
+        // The editor fills the host's window to its edges: no black margin,
+        // and the gear (the way back) is inside it.
+        XUser look;
+        const Screenshot shot = look.Grab(0, 0, step.width, step.height);
+        shot.WritePNG(std::string(ORVAT_WINDOW_TEST_OUTPUT) + "/orvat-window-resized-" +
+                      std::to_string(step.percent) + ".png");
+        int black = 0;
+        for (int x = 0; x < step.width; ++x)
+            black += (shot.At(x, step.height - 1) == 0) + (shot.At(x, step.height - 2) == 0);
+        for (int y = 0; y < step.height; ++y)
+            black += (shot.At(step.width - 1, y) == 0) + (shot.At(step.width - 2, y) == 0);
+        EXPECT_EQ(black, 0);
+        const float s = static_cast<float>(step.percent) / 100.f;
+        EXPECT_TRUE(Near(shot.At(static_cast<int>(200 * s), 3), 0xD0D0D5, 3))
+            << std::hex << shot.At(static_cast<int>(200 * s), 3);
+        EXPECT_TRUE(
+            Near(shot.At(static_cast<int>(640 * s), static_cast<int>(480 * s)), 0xD0D0D5, 12))
+            << std::hex << shot.At(static_cast<int>(640 * s), static_cast<int>(480 * s));
+    }
+    CloseView(view);
 }
 
 TEST_F(OrvatWindow, TheLastOfFiveThousandPresetsIsReachedByKeysAndLoads) {
