@@ -11,7 +11,6 @@
 
 #include "platform/host/Vst3Module.h"
 #include "platform/host/Vst3Plugin.h"
-#include "platform/vst3/abi/Types.h"
 #include "tests/support/TempDir.h"
 
 #include <benchmark/benchmark.h>
