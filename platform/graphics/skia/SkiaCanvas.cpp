@@ -125,10 +125,25 @@ struct PathData {
         cx = x;
         cy = y;
     }
+    // Curves become lines within a tenth of a device pixel, as they do in the
+    // other engine, so that a curve and the lines along it shade alike.
     void Cubic(double x1, double y1, double x2, double y2, double x3, double y3) {
         StartPiece();
-        verbs.push_back(OTS_CUBIC);
-        for (double v : {x1, y1, x2, y2, x3, y3}) points.push_back(float(v));
+        const double x0 = cx, y0 = cy;
+        const double ax = x0 - 2 * x1 + x2, ay = y0 - 2 * y1 + y2;
+        const double bx = x1 - 2 * x2 + x3, by = y1 - 2 * y2 + y3;
+        const double bend = std::sqrt(std::max(ax * ax + ay * ay, bx * bx + by * by));
+        constexpr double kTolerance = 0.1;
+        constexpr int kMaxLines = 256;
+        const double want = std::ceil(std::sqrt(0.75 * bend / kTolerance));
+        const int n = want >= 1.0 ? int(std::min<double>(want, kMaxLines)) : 1;
+        for (int i = 1; i <= n; ++i) {
+            const double t = double(i) / n, u = 1.0 - t;
+            const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+            verbs.push_back(OTS_LINE);
+            points.push_back(float(a * x0 + b * x1 + c * x2 + d * x3));
+            points.push_back(float(a * y0 + b * y1 + c * y2 + d * y3));
+        }
         cx = x3;
         cy = y3;
     }

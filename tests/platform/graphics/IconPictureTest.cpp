@@ -96,10 +96,18 @@ void WriteSideBySide(const Picture& a, const Picture& b, const std::filesystem::
     out.WritePNG(file.string());
 }
 
+// tiny-skia takes an edge's coverage from 4 x 4 samples a pixel where Cairo
+// takes its exact area, so its edges stray a little more on average.
+#ifdef ORVAT_TEST_ENGINE_SKIA
+constexpr double kMeanBound = 0.65;
+#else
+constexpr double kMeanBound = 0.5;
+#endif
+
 struct Difference {
     int worst = 0;
     double mean = 0.0;
-    bool Within() const { return worst <= 48 && mean < 0.5; }
+    bool Within() const { return worst <= 48 && mean < kMeanBound; }
 };
 
 Difference Compare(const Picture& a, const Picture& b) {

@@ -264,6 +264,14 @@ TEST(AnalyserDrawing, TraceStrokeLooksLikeTheDefaultStroke) {
 // the cubics drew them, with points 0.2 px apart (384 kHz, where nearly
 // every stroke is one line) and 1.6 px apart (48 kHz, where the curves bend).
 TEST(AnalyserDrawing, FlatStretchesDrawAsTheirCurves) {
+    // tiny-skia's edge coverage comes in steps of a sixteenth (4 x 4 samples a
+    // pixel), so a line and the curve along it may part by a few such steps
+    // where Cairo's exact areas part by less.
+#ifdef ORVAT_TEST_ENGINE_SKIA
+    constexpr double kWorstPixelBound = 48.0, kWorstLocalBound = 12.0;
+#else
+    constexpr double kWorstPixelBound = 20.0, kWorstLocalBound = 6.0;
+#endif
     for (float scale : {1.f, 2.f}) {
         for (TraceScene scene : {TraceScene::XY, TraceScene::XYHighRate}) {
             const std::string what =
@@ -275,8 +283,8 @@ TEST(AnalyserDrawing, FlatStretchesDrawAsTheirCurves) {
             ASSERT_EQ(a.size(), b.size());
             const Difference d = Compare(a, b, int(344 * scale), int(184 * scale));
             EXPECT_LT(d.mean, 0.2) << what;
-            EXPECT_LT(d.worstPixel, 20.0) << what;
-            EXPECT_LT(d.worstLocal, 6.0) << what;
+            EXPECT_LT(d.worstPixel, kWorstPixelBound) << what;
+            EXPECT_LT(d.worstLocal, kWorstLocalBound) << what;
             EXPECT_NEAR(d.light, 1.0, 0.005) << what;
         }
     }
