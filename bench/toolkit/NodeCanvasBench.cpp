@@ -4,12 +4,12 @@
 // follows a moving pointer. Runs in the toolkit's benchmark binary, beside
 // the graphics layer's reference scene.
 
-#include "tests/ui/toolkit/ToolkitFixture.h"
-#include "tests/ui/toolkit/designmap/DesignMapFixtures.h"
+#include "core/util/FileUtils.h"
 #include "plugin/state/DesignFile.h"
 #include "tests/support/TempDir.h"
+#include "tests/ui/toolkit/ToolkitFixture.h"
+#include "tests/ui/toolkit/designmap/DesignMapFixtures.h"
 #include "ui/toolkit/NodeCanvas.h"
-#include "core/util/FileUtils.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,13 @@
 #include "ui/toolkit/designmap/DesignEmbedding.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -83,7 +89,6 @@ void NormaliseAxis(const std::vector<Vec>& y, double Vec::*axis, float IVec2::*o
     for (size_t i = 0; i < y.size(); ++i)
         points[i].*out = spread ? float((y[i].*axis - lo) * 0.7 / extent + 0.15) : 0.5f;
 }
-
 
 // The positions, gradients and affinities of the embedding, one array per
 // axis so that four designs load as one vector.
@@ -180,7 +185,7 @@ bool WideLanes() {
 // columns' sums take the four rows in row order; a 4 x 4 transpose turns one
 // into the other. Every operation is the scalar path's, so every sum is
 // bit for bit the same. No fused multiply-add: "avx2" alone has none.
-__attribute__((target("avx2"))) double GradientWide(Embedding& m) {
+__attribute__((target("avx2"))) double GradientWide(Embedding& m, std::vector<double>* binades) {
     const size_t n = m.n, blocks = n / 4;
     double error = 0.0, penalty = 0.0;
     const __m256d one = _mm256_set1_pd(1.0), eight = _mm256_set1_pd(8.0),
@@ -188,6 +193,7 @@ __attribute__((target("avx2"))) double GradientWide(Embedding& m) {
     for (size_t b = 0; b < blocks; ++b) {
         const size_t i0 = 4 * b;
         const ErrorSteps steps(error);
+        if (binades != nullptr) (*binades)[b] = steps.usable ? steps.inverse : 0.0;
         const __m256d inverse = _mm256_set1_pd(steps.inverse);
         __m256d rowX = _mm256_setzero_pd(), rowY = _mm256_setzero_pd();
         __m256d whole = _mm256_setzero_pd(), bad = _mm256_setzero_pd();
@@ -203,8 +209,8 @@ __attribute__((target("avx2"))) double GradientWide(Embedding& m) {
             __m256d px[4], py[4];
             for (int r = 0; r < 4; ++r) {
                 const __m256d dx = _mm256_sub_pd(yiX[r], yjX), dy = _mm256_sub_pd(yiY[r], yjY);
-                const __m256d d2 = _mm256_add_pd(
-                    _mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)), one);
+                const __m256d d2 =
+                    _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)), one);
                 const __m256d q = _mm256_div_pd(one, d2);
                 const __m256d e = _mm256_sub_pd(_mm256_loadu_pd(a[r] + j0), q);
                 const __m256d c = _mm256_mul_pd(_mm256_mul_pd(_mm256_mul_pd(eight, q), q), e);
@@ -213,7 +219,8 @@ __attribute__((target("avx2"))) double GradientWide(Embedding& m) {
                 const __m256d x = _mm256_mul_pd(_mm256_mul_pd(e, e), inverse);
                 const __m256d w = _mm256_floor_pd(x), part = _mm256_sub_pd(x, w);
                 whole = _mm256_add_pd(
-                    whole, _mm256_add_pd(w, _mm256_and_pd(_mm256_cmp_pd(part, half, _CMP_GT_OQ), one)));
+                    whole,
+                    _mm256_add_pd(w, _mm256_and_pd(_mm256_cmp_pd(part, half, _CMP_GT_OQ), one)));
                 bad = _mm256_or_pd(bad, _mm256_or_pd(_mm256_cmp_pd(part, half, _CMP_EQ_OQ),
                                                      _mm256_cmp_pd(x, big, _CMP_NLT_UQ)));
             }
@@ -225,8 +232,10 @@ __attribute__((target("avx2"))) double GradientWide(Embedding& m) {
             _mm256_storeu_pd(&m.gx[j0], gx);
             _mm256_storeu_pd(&m.gy[j0], gy);
             for (__m256d* p : {px, py}) {
-                const __m256d t0 = _mm256_unpacklo_pd(p[0], p[1]), t1 = _mm256_unpackhi_pd(p[0], p[1]);
-                const __m256d t2 = _mm256_unpacklo_pd(p[2], p[3]), t3 = _mm256_unpackhi_pd(p[2], p[3]);
+                const __m256d t0 = _mm256_unpacklo_pd(p[0], p[1]),
+                              t1 = _mm256_unpackhi_pd(p[0], p[1]);
+                const __m256d t2 = _mm256_unpacklo_pd(p[2], p[3]),
+                              t3 = _mm256_unpackhi_pd(p[2], p[3]);
                 p[0] = _mm256_permute2f128_pd(t0, t2, 0x20);
                 p[1] = _mm256_permute2f128_pd(t1, t3, 0x20);
                 p[2] = _mm256_permute2f128_pd(t0, t2, 0x31);
@@ -276,10 +285,292 @@ __attribute__((target("avx2"))) double GradientWide(Embedding& m) {
     return penalty + error;
 }
 
+// ---- The gradient over several threads --------------------------------------
+//
+// Each design's gradient is one sum over every other design in index order,
+// the pull to the centre in its own place: the pairs j < i are added to i and
+// taken from j in row order, and taking (y_j - y_i) c from j is adding
+// (y_i - y_j) c. So one thread can work out a design's whole sum on its own,
+// in its plain order, from the pairs of its row and of its column (each pair
+// is worked out twice, once for each of its designs). Threads take blocks of
+// four designs in turn. The error sum keeps its whole steps per block, with
+// the binade the block started in at the last iteration; a block whose start
+// has moved to another binade is added term by term when the blocks are
+// joined in order.
+
+struct BlockError {
+    double inverse = 0.0; // the binade's inverse step the block was rounded with
+    double whole = 0.0;   // the block's rows' terms in whole steps
+    bool exact = false;
+};
+
+// The lanes' four rows of affinities at columns m0 .. m0 + 3, turned into four
+// vectors over the rows, one per column.
+__attribute__((target("avx2"))) inline void Transpose(__m256d p[4]) {
+    const __m256d t0 = _mm256_unpacklo_pd(p[0], p[1]), t1 = _mm256_unpackhi_pd(p[0], p[1]);
+    const __m256d t2 = _mm256_unpacklo_pd(p[2], p[3]), t3 = _mm256_unpackhi_pd(p[2], p[3]);
+    p[0] = _mm256_permute2f128_pd(t0, t2, 0x20);
+    p[1] = _mm256_permute2f128_pd(t1, t3, 0x20);
+    p[2] = _mm256_permute2f128_pd(t0, t2, 0x31);
+    p[3] = _mm256_permute2f128_pd(t1, t3, 0x31);
+}
+
+// The running sums of four designs' gradients and of their rows' error
+// terms in whole steps.
+struct LaneSums {
+    __m256d ykX, ykY, accX, accY, whole, bad, scale;
+};
+
+// Adds pair (k, j) for the four lanes' designs k: (y_k - y_j) c, and with
+// `counted` the error term in whole steps.
+__attribute__((target("avx2"))) inline void AddPair(LaneSums& s, const Embedding& m, size_t j,
+                                                    const __m256d& a, bool counted) {
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256d dx = _mm256_sub_pd(s.ykX, _mm256_set1_pd(m.yx[j]));
+    const __m256d dy = _mm256_sub_pd(s.ykY, _mm256_set1_pd(m.yy[j]));
+    const __m256d d2 =
+        _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)), one);
+    const __m256d q = _mm256_div_pd(one, d2);
+    const __m256d e = _mm256_sub_pd(a, q);
+    const __m256d c = _mm256_mul_pd(_mm256_mul_pd(_mm256_mul_pd(_mm256_set1_pd(8.0), q), q), e);
+    s.accX = _mm256_add_pd(s.accX, _mm256_mul_pd(dx, c));
+    s.accY = _mm256_add_pd(s.accY, _mm256_mul_pd(dy, c));
+    if (!counted) return;
+    const __m256d half = _mm256_set1_pd(0.5);
+    const __m256d x = _mm256_mul_pd(_mm256_mul_pd(e, e), s.scale);
+    const __m256d w = _mm256_floor_pd(x), part = _mm256_sub_pd(x, w);
+    s.whole = _mm256_add_pd(
+        s.whole, _mm256_add_pd(w, _mm256_and_pd(_mm256_cmp_pd(part, half, _CMP_GT_OQ), one)));
+    s.bad =
+        _mm256_or_pd(s.bad, _mm256_or_pd(_mm256_cmp_pd(part, half, _CMP_EQ_OQ),
+                                         _mm256_cmp_pd(x, _mm256_set1_pd(0x1p52), _CMP_NLT_UQ)));
+}
+
+// The whole gradient of designs k0 .. k0 + 3 (k0 a multiple of four, all
+// four designs present), and their rows' error terms in whole steps.
+__attribute__((target("avx2"))) void DesignBlock(const Embedding& m, size_t k0, double inverse,
+                                                 double* gx, double* gy, BlockError& err) {
+    const size_t n = m.n;
+    LaneSums s;
+    s.ykX = _mm256_loadu_pd(&m.yx[k0]);
+    s.ykY = _mm256_loadu_pd(&m.yy[k0]);
+    s.accX = s.accY = s.whole = s.bad = _mm256_setzero_pd();
+    s.scale = _mm256_set1_pd(inverse);
+    // Designs before the block: each lane's own row.
+    for (size_t j0 = 0; j0 < k0; j0 += 4) {
+        __m256d a[4];
+        for (size_t r = 0; r < 4; ++r)
+            a[r] = _mm256_loadu_pd(m.affinity.data() + Embedding::At(k0 + r, j0));
+        Transpose(a);
+        for (size_t l = 0; l < 4; ++l) AddPair(s, m, j0 + l, a[l], true);
+    }
+    // The block itself, lane by lane in column order, the pull in its place.
+    double ax[4], ay[4];
+    _mm256_storeu_pd(ax, s.accX);
+    _mm256_storeu_pd(ay, s.accY);
+    double extra = 0.0;
+    bool exact = inverse > 0.0;
+    for (size_t r = 0; r < 4; ++r) {
+        const size_t k = k0 + r;
+        for (size_t j = k0; j < k0 + 4; ++j) {
+            if (j == k) {
+                ax[r] += 2.0 * (0.001 * m.yx[k]);
+                ay[r] += 2.0 * (0.001 * m.yy[k]);
+            } else if (j < k) {
+                const PairTerm t = PairTermOf(m, k, j);
+                ax[r] += t.px;
+                ay[r] += t.py;
+                const double x = t.error * inverse, w = std::floor(x), part = x - w;
+                extra += w + (part > 0.5 ? 1.0 : 0.0);
+                exact = exact && part != 0.5 && x < 0x1p52;
+            } else {
+                const PairTerm t = PairTermOf(m, j, k);
+                ax[r] -= t.px;
+                ay[r] -= t.py;
+            }
+        }
+    }
+    s.accX = _mm256_loadu_pd(ax);
+    s.accY = _mm256_loadu_pd(ay);
+    // Designs after the block: the lanes' column, one affinity row each.
+    for (size_t j = k0 + 4; j < n; ++j)
+        AddPair(s, m, j, _mm256_loadu_pd(m.affinity.data() + Embedding::At(j, k0)), false);
+    _mm256_storeu_pd(gx, s.accX);
+    _mm256_storeu_pd(gy, s.accY);
+    double lanes[4];
+    _mm256_storeu_pd(lanes, s.whole);
+    err.inverse = inverse;
+    err.whole = (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]) + extra;
+    err.exact = exact && _mm256_movemask_pd(s.bad) == 0;
+}
+
+// The gradient of one design by itself, every pair in index order.
+void DesignAlone(const Embedding& m, size_t k, double& gx, double& gy) {
+    gx = gy = 0.0;
+    for (size_t j = 0; j < m.n; ++j) {
+        if (j == k) {
+            gx += 2.0 * (0.001 * m.yx[k]);
+            gy += 2.0 * (0.001 * m.yy[k]);
+        } else if (j < k) {
+            const PairTerm t = PairTermOf(m, k, j);
+            gx += t.px;
+            gy += t.py;
+        } else {
+            const PairTerm t = PairTermOf(m, j, k);
+            gx -= t.px;
+            gy -= t.py;
+        }
+    }
+}
+
+// The helper threads of one layout: each job runs on every worker (the
+// calling thread is worker 0) and Run returns when all have finished it.
+class Workers {
+public:
+    explicit Workers(size_t helpers) {
+        try {
+            for (size_t t = 0; t < helpers; ++t) mThreads.emplace_back([this, t] { Serve(t + 1); });
+        } catch (const std::exception&) {
+            // Fewer threads (or none): the work is shared among those there are.
+        }
+    }
+    ~Workers() {
+        {
+            const std::lock_guard<std::mutex> hold(mLock);
+            mStop = true;
+        }
+        mStart.notify_all();
+        for (std::thread& t : mThreads) t.join();
+    }
+    size_t Count() const { return mThreads.size() + 1; }
+
+    // job(worker, workers) on every worker.
+    template <typename Job>
+    void Run(const Job& job) {
+        {
+            const std::lock_guard<std::mutex> hold(mLock);
+            mJob = [&job](size_t w, size_t count) { job(w, count); };
+            mPending = mThreads.size();
+            ++mGeneration;
+        }
+        mStart.notify_all();
+        job(0, Count());
+        std::unique_lock<std::mutex> hold(mLock);
+        mFinished.wait(hold, [this] { return mPending == 0; });
+    }
+
+private:
+    void Serve(size_t worker) {
+        uint64_t seen = 0;
+        std::unique_lock<std::mutex> hold(mLock);
+        for (;;) {
+            mStart.wait(hold, [&] { return mStop || mGeneration != seen; });
+            if (mStop) return;
+            seen = mGeneration;
+            hold.unlock();
+            mJob(worker, Count());
+            hold.lock();
+            if (--mPending == 0) mFinished.notify_one();
+        }
+    }
+
+    std::vector<std::thread> mThreads;
+    std::mutex mLock;
+    std::condition_variable mStart, mFinished;
+    std::function<void(size_t, size_t)> mJob;
+    uint64_t mGeneration = 0;
+    size_t mPending = 0;
+    bool mStop = false;
+};
+
+class ParallelGradient {
+public:
+    ParallelGradient(Embedding& m, Workers& workers)
+        : mM(m), mWorkers(workers), mBlocks(m.n / 4), mErrors(mBlocks) {
+        mInverse.assign(mBlocks, 0.0);
+    }
+
+    // The inverse step of the binade each block's error sum started in, last time.
+    std::vector<double>& Binades() { return mInverse; }
+
+    // The gradient into m.gx, m.gy; returns the cost.
+    double Pass() {
+        // Blocks are handed out in turn, so that a thread that runs late
+        // (the machine being busy) takes fewer.
+        mNext.store(0, std::memory_order_relaxed);
+        mWorkers.Run([this](size_t, size_t) {
+            for (size_t b = mNext.fetch_add(1, std::memory_order_relaxed); b < mBlocks;
+                 b = mNext.fetch_add(1, std::memory_order_relaxed))
+                DesignBlock(mM, 4 * b, mInverse[b], &mM.gx[4 * b], &mM.gy[4 * b], mErrors[b]);
+        });
+        // Join the blocks' error sums in order; a block that left its binade,
+        // held a tie or was rounded for another binade is added term by term.
+        double error = 0.0, penalty = 0.0;
+        for (size_t b = 0; b < mBlocks; ++b) {
+            const ErrorSteps steps(error);
+            const BlockError& e = mErrors[b];
+            mInverse[b] = steps.usable ? steps.inverse : 0.0;
+            if (e.exact && steps.usable && e.inverse == steps.inverse && steps.Fits(e.whole)) {
+                error = steps.After(e.whole);
+                continue;
+            }
+            for (size_t i = 4 * b; i < 4 * b + 4; ++i)
+                for (size_t j = 0; j < i; ++j) error += PairTermOf(mM, i, j).error;
+        }
+        for (size_t i = 4 * mBlocks; i < mM.n; ++i) {
+            for (size_t j = 0; j < i; ++j) error += PairTermOf(mM, i, j).error;
+            DesignAlone(mM, i, mM.gx[i], mM.gy[i]);
+        }
+        for (size_t i = 0; i < mM.n; ++i) {
+            const double rx = 0.001 * mM.yx[i], ry = 0.001 * mM.yy[i];
+            penalty += rx * rx + ry * ry;
+        }
+        return penalty + error;
+    }
+
+private:
+    Embedding& mM;
+    Workers& mWorkers;
+    const size_t mBlocks;
+    std::vector<BlockError> mErrors;
+    std::vector<double> mInverse;
+    std::atomic<size_t> mNext{0};
+};
+
+// Helper threads for a list of n designs: none for small lists, where
+// starting them costs more than they save.
+size_t HelperThreads(size_t n) {
+    if (n < 512 || !WideLanes()) return 0;
+    const size_t cores = std::thread::hardware_concurrency();
+    return std::min<size_t>(cores > 1 ? cores - 1 : 0, 7);
+}
+
 #else
 
-double GradientWide(Embedding& m) {
+double GradientWide(Embedding& m, std::vector<double>*) {
     return Gradient(m);
+}
+
+class Workers {
+public:
+    explicit Workers(size_t) {}
+    size_t Count() const { return 1; }
+    template <typename Job> void Run(const Job& job) { job(0, 1); }
+};
+
+class ParallelGradient {
+public:
+    ParallelGradient(Embedding& m, Workers&) : mM(m) {}
+    double Pass() { return Gradient(mM); }
+    std::vector<double>& Binades() { return mBinades; }
+
+private:
+    Embedding& mM;
+    std::vector<double> mBinades;
+};
+
+size_t HelperThreads(size_t) {
+    return 0;
 }
 
 #endif
@@ -293,17 +584,27 @@ std::vector<IVec2> EmbedDesigns(const DesignRows& rows) {
     const size_t dim = rows[0].size();
 
     // Squared distances between designs, also the rows for the calibration.
+    // Rows are shared among the layout's threads: each computes its rows'
+    // sums whole, so the values do not depend on the number of threads.
+    Workers workers(HelperThreads(n));
     std::vector<std::vector<float>> dist(n, std::vector<float>(n, 0.0f));
-    for (size_t i = 0; i < n; ++i) {
-        for (size_t j = 0; j < i; ++j) {
-            double s = 0.0;
-            for (size_t k = 0; k < dim; ++k) {
-                const double d = double(rows[i][k]) - rows[j][k];
-                s += d * d;
+    workers.Run([&](size_t w, size_t count) {
+        for (size_t i = w; i < n; i += count) {
+            for (size_t j = 0; j < i; ++j) {
+                double s = 0.0;
+                for (size_t k = 0; k < dim; ++k) {
+                    const double d = double(rows[i][k]) - rows[j][k];
+                    s += d * d;
+                }
+                dist[i][j] = float(s);
             }
-            dist[i][j] = dist[j][i] = float(s);
         }
-    }
+    });
+    // The upper half apart, so that no two threads write one cache line.
+    workers.Run([&](size_t w, size_t count) {
+        for (size_t j = w; j < n; j += count)
+            for (size_t i = j + 1; i < n; ++i) dist[j][i] = dist[i][j];
+    });
 
     // Start: a ramp from +1 on the first value to -1 on the last across, the
     // sum of the values down, centred on their mean.
@@ -325,13 +626,10 @@ std::vector<IVec2> EmbedDesigns(const DesignRows& rows) {
 
     const float target = float(std::min(std::log(double(n / 2)), 3.0));
     std::vector<double> lambda(n);
-    for (size_t i = 0; i < n; ++i) lambda[i] = CalibrateBandwidth(dist[i], target, 0.001f);
-    std::vector<std::vector<double>> affinity(n);
-    for (size_t i = 0; i < n; ++i) {
-        affinity[i].resize(i);
-        for (size_t j = 0; j < i; ++j)
-            affinity[i][j] = 1.0 / ((lambda[i] + lambda[j]) * dist[i][j] * 0.5 + 1.0);
-    }
+    workers.Run([&](size_t w, size_t count) {
+        for (size_t i = w; i < n; i += count)
+            lambda[i] = CalibrateBandwidth(dist[i], target, 0.001f);
+    });
 
     Embedding m;
     m.n = n;
@@ -344,10 +642,12 @@ std::vector<IVec2> EmbedDesigns(const DesignRows& rows) {
     m.gx.resize(n);
     m.gy.resize(n);
     m.affinity.resize(n * (n - 1) / 2);
-    for (size_t i = 1; i < n; ++i)
-        for (size_t j = 0; j < i; ++j)
-            m.affinity[Embedding::At(i, j)] =
-                1.0 / ((lambda[i] + lambda[j]) * dist[i][j] * 0.5 + 1.0);
+    workers.Run([&](size_t w, size_t count) {
+        for (size_t i = 1 + w; i < n; i += count)
+            for (size_t j = 0; j < i; ++j)
+                m.affinity[Embedding::At(i, j)] =
+                    1.0 / ((lambda[i] + lambda[j]) * dist[i][j] * 0.5 + 1.0);
+    });
     dist = {};
 
     std::vector<Vec> prevGrad(n), gain(n, Vec{1.0, 1.0});
@@ -358,8 +658,14 @@ std::vector<IVec2> EmbedDesigns(const DesignRows& rows) {
         gainOnAxis = std::max(t < 10.0 ? t : 10.0, 0.1); // a NaN quotient also gives 10
     };
     const bool wide = WideLanes();
+    std::unique_ptr<ParallelGradient> parallel;
+    if (workers.Count() > 1) parallel = std::make_unique<ParallelGradient>(m, workers);
     for (int iteration = 0; iteration < 500; ++iteration) {
-        const double cost = wide ? GradientWide(m) : Gradient(m);
+        // The first pass on one thread: it finds the binades of the error
+        // sum that the later passes start from.
+        const double cost = parallel && iteration > 0 ? parallel->Pass()
+                            : wide ? GradientWide(m, parallel ? &parallel->Binades() : nullptr)
+                                   : Gradient(m);
         if (iteration > 0) step = std::max(step * (prevCost >= cost ? 1.333 : 0.333), 0.00001);
         prevCost = cost;
         for (size_t i = 0; i < n; ++i) {

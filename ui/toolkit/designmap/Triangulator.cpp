@@ -471,7 +471,9 @@ public:
 
     // True when some point other than i, j, k lies strictly inside c.
     bool AnyInside(const Circle& c, size_t i, size_t j, size_t k) const {
-        auto rejects = [&](size_t m) { return m != i && m != j && m != k && c.StrictlyInside(mP, m); };
+        auto rejects = [&](size_t m) {
+            return m != i && m != j && m != k && c.StrictlyInside(mP, m);
+        };
         // A margin far above the rounding of the test: a point outside the
         // box cannot be inside.
         const double reach = std::sqrt(c.r2) * (1.0 + 1e-6) + mCellW * 1e-6;
@@ -537,8 +539,7 @@ int32_t Triangulator::Triangulate(const float* points, int32_t n) {
     mTriangles.clear();
     mCount = 0;
     if (points == nullptr || n < 3) return 0;
-    if (!CandidateTriangles(points, n, mTriangles))
-        mTriangles = EmptyCircleTriangles(points, n);
+    if (!CandidateTriangles(points, n, mTriangles)) mTriangles = EmptyCircleTriangles(points, n);
     mCount = static_cast<int32_t>(mTriangles.size() / 3);
     return mCount;
 }

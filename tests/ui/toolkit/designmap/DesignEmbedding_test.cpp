@@ -191,6 +191,7 @@ TEST(EmbedDesigns, PositionsAreExactlyThoseOfThePlainSums) {
         {"forty", random(40, 11, 4u)},
         {"a hundred and three", random(103, 19, 5u)},
         {"three hundred and two", random(302, 11, 6u)},
+        {"five hundred and thirteen, over several threads", random(513, 11, 7u)},
     };
     DesignRows lattice, repeated, collinear;
     for (int i = 0; i < 8; ++i)

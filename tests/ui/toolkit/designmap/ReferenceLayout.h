@@ -19,8 +19,8 @@ struct RefVec {
 
 // One axis of the positions mapped onto 0.15..0.85; 0.5 throughout when the
 // axis has no finite, positive extent.
-inline void ReferenceNormaliseAxis(const std::vector<RefVec>& y, double RefVec::*axis, float IVec2::*out,
-                   std::vector<IVec2>& points) {
+inline void ReferenceNormaliseAxis(const std::vector<RefVec>& y, double RefVec::*axis,
+                                   float IVec2::*out, std::vector<IVec2>& points) {
     double lo = 1e9, hi = -1e9;
     for (const RefVec& v : y) {
         if (std::isnan(v.*axis)) continue;
@@ -32,7 +32,6 @@ inline void ReferenceNormaliseAxis(const std::vector<RefVec>& y, double RefVec::
     for (size_t i = 0; i < y.size(); ++i)
         points[i].*out = spread ? float((y[i].*axis - lo) * 0.7 / extent + 0.15) : 0.5f;
 }
-
 
 inline std::vector<IVec2> ReferenceEmbedDesigns(const DesignRows& rows) {
     const size_t n = rows.size();
