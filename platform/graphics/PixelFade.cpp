@@ -15,7 +15,14 @@ void FadePixelsRoundingDown(std::uint8_t* data, int stride, int left, int top, i
             std::memset(row + left, 0, std::size_t(right - left) * 4);
             continue;
         }
-        for (int x = left; x < right; ++x) row[x] = FadePixelRoundingDown(row[x], k);
+        // Channel by channel in 16 bits, which vectorises on any x86-64.
+        auto* bytes = reinterpret_cast<std::uint8_t*>(row + left);
+        const std::size_t n = std::size_t(right - left) * 4;
+        const std::uint16_t k16 = std::uint16_t(k);
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::uint16_t x = std::uint16_t(bytes[i] * k16);
+            bytes[i] = std::uint8_t((x + 1u + (x >> 8)) >> 8);
+        }
     }
 }
 

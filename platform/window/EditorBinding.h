@@ -7,6 +7,7 @@
 
 #include "platform/graphics/IGraphics.h"
 #include "platform/vst3/abi/FUnknown.h"
+#include "platform/vst3/abi/PlugView.h"
 
 #include <memory>
 
@@ -31,5 +32,10 @@ public:
     // frame. Not owned: used at once, never kept.
     virtual vst3::FUnknown* HostContext() { return nullptr; }
 };
+
+// The window system's view for the editor that binding serves (X11 on Linux,
+// Win32 on Windows), with one reference; the caller hands it to the host from
+// IEditController::createView.
+vst3::IPlugView* CreatePlugView(std::unique_ptr<IEditorBinding> binding);
 
 } // namespace platform::window

@@ -14,7 +14,6 @@
 #include "platform/plug/IEditorDelegate.h"
 #include "platform/vst3/EditorViewFactory.h"
 #include "platform/window/EditorBinding.h"
-#include "platform/window/X11PlugView.h"
 
 #include <functional>
 

@@ -1,5 +1,10 @@
 #include "platform/window/SaveFileName.h"
 
+#include "platform/file/PlatformPath.h"
+
+#include <filesystem>
+#include <system_error>
+
 namespace platform::window {
 
 namespace {
@@ -45,6 +50,31 @@ std::string SaveFileName(const std::string& typed, const std::string& ext, std::
 #endif
     if (!ext.empty() && !EndsWithNoCase(name, "." + ext)) name += "." + ext;
     return name;
+}
+
+std::string
+ChooseSaveFile(const std::string& dir, const std::string& ext, const std::string& fileName,
+               const std::string& where,
+               const std::function<bool(const std::string& text, std::string& typed)>& ask,
+               const std::function<bool(const std::string& name)>& replace) {
+    std::string text = where, typed = fileName;
+    std::string folder = dir;
+    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
+    while (true) {
+        if (!ask(text, typed)) return "";
+        std::string problem;
+        const std::string name = SaveFileName(typed, ext, problem);
+        if (name.empty() && problem.empty()) return "";
+        if (!problem.empty()) {
+            text = where + "\n" + problem;
+            continue;
+        }
+        text = where;
+        std::error_code error;
+        if (std::filesystem::exists(platform::ToSystemPath(folder + name), error) && !replace(name))
+            continue;
+        return folder + name;
+    }
 }
 
 } // namespace platform::window

@@ -4,6 +4,7 @@
 //
 // [any thread]
 
+#include <functional>
 #include <string>
 
 namespace platform::window {
@@ -16,5 +17,17 @@ namespace platform::window {
 // a problem text to show; an empty name gives "" and no problem (the prompt is
 // cancelled).
 std::string SaveFileName(const std::string& typed, const std::string& ext, std::string& problem);
+
+// The save prompt's course, whatever draws it: ask(text, typed) shows the
+// prompt with text above the name field (where it saves, and the problem with
+// the last name) and typed in the field, and returns false when cancelled; a
+// refused name asks again with its problem; a name that exists already asks
+// replace(name), and a No goes back to the name. The full path chosen (dir,
+// its separator, the name), or "" when cancelled.
+std::string
+ChooseSaveFile(const std::string& dir, const std::string& ext, const std::string& fileName,
+               const std::string& where,
+               const std::function<bool(const std::string& text, std::string& typed)>& ask,
+               const std::function<bool(const std::string& name)>& replace);
 
 } // namespace platform::window

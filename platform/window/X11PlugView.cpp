@@ -131,7 +131,7 @@ public:
 
     // ---- IViewServices ----
     bool RequestResize(const iplug::igraphics::IResizeRequest& request) override {
-        return mView.mSize.Request(mView.mFrame, mView, request, mView.SizeSides());
+        return mView.RequestSize(request);
     }
 
     // The host gave the view this size: the window follows and shows the
@@ -341,13 +341,11 @@ private:
     bool mReleaseDuringModal = false;
 };
 
-X11PlugView::X11PlugView(std::unique_ptr<IEditorBinding> binding) : mBinding(std::move(binding)) {}
+X11PlugView::X11PlugView(std::unique_ptr<IEditorBinding> binding)
+    : PlugViewBase(std::move(binding)) {}
 
 X11PlugView::~X11PlugView() {
-    closeOffscreen();
-    TearDown();
-    FinishTearDown();
-    if (mFrame) mFrame->release();
+    EndView();
 }
 
 vst3::IPlugView* CreatePlugView(std::unique_ptr<IEditorBinding> binding) {
@@ -355,57 +353,15 @@ vst3::IPlugView* CreatePlugView(std::unique_ptr<IEditorBinding> binding) {
     return new X11PlugView(std::move(binding));
 }
 
-vst3::tresult X11PlugView::queryInterface(const vst3::TUID iid, void** obj) {
-    if (!obj) return vst3::kInvalidArgument;
-    *obj = nullptr;
-    if (!iid) return vst3::kInvalidArgument;
-    if (vst3::FUnknown::iid.Matches(iid) || vst3::IPlugView::iid.Matches(iid)) {
-        *obj = static_cast<vst3::IPlugView*>(this);
-        addRef();
-        return vst3::kResultOk;
-    }
-    if (vst3::IOffscreenEditor::iid.Matches(iid)) {
-        *obj = static_cast<vst3::IOffscreenEditor*>(this);
-        addRef();
-        return vst3::kResultOk;
-    }
-    return vst3::kNoInterface;
-}
-
-vst3::uint32 X11PlugView::addRef() {
-    return ++mRefs;
-}
-
-vst3::uint32 X11PlugView::release() {
-    const vst3::uint32 left = --mRefs;
-    if (left == 0) delete this;
-    return left;
-}
-
-void X11PlugView::Enter() {
-    addRef(); // the host may drop its last reference inside our callback
-    ++mCallDepth;
-}
-
-void X11PlugView::Leave() {
-    if (--mCallDepth == 0 && mTearDownPending) FinishTearDown();
-    release();
-}
-
 vst3::tresult X11PlugView::isPlatformTypeSupported(vst3::FIDString type) {
     return type && std::strcmp(type, vst3::kPlatformTypeX11EmbedWindowID) == 0 ? vst3::kResultTrue
                                                                                : vst3::kResultFalse;
 }
 
-bool X11PlugView::EnsureGraphics() {
-    if (!mGraphics && mBinding) mGraphics = mBinding->CreateGraphics();
-    return mGraphics != nullptr;
-}
-
 vst3::tresult X11PlugView::attached(void* parent, vst3::FIDString type) {
     if (!parent || isPlatformTypeSupported(type) != vst3::kResultTrue)
         return vst3::kInvalidArgument;
-    if (mEvents || mTearDownPending || mOffscreen) return vst3::kResultFalse;
+    if (mEvents || TearDownPending() || IsOffscreen()) return vst3::kResultFalse;
 
     vst3::IRunLoop* loop = QueryRunLoop(mFrame);
     if (!loop && mBinding) loop = QueryRunLoop(mBinding->HostContext());
@@ -493,20 +449,7 @@ void X11PlugView::OnConnectionReadable() {
         if (X11Presenter* p = mEvents->Presenter()) p->Collect();
 }
 
-void X11PlugView::TearDown() {
-    if (!mEvents) return;
-    if (mGraphics) {
-        if (mGraphics->IsCursorHidden()) mGraphics->HideMouseCursor(false, true);
-        mGraphics->RemoveTextEntryControl();
-    }
-    mTearDownPending = true;
-    if (mCallDepth == 0) FinishTearDown();
-}
-
-void X11PlugView::FinishTearDown() {
-    if (!mTearDownPending) return;
-    mTearDownPending = false;
-    if (mGraphics && mBinding) mBinding->CloseUI(*mGraphics);
+void X11PlugView::CloseWindow() {
     // The context owns the presenter, whose windows live on the connection.
     mGraphics.reset();
     mEvents.reset();
@@ -516,91 +459,8 @@ void X11PlugView::FinishTearDown() {
     }
 }
 
-// ---- IOffscreenEditor ---------------------------------------------------------
-
-vst3::tresult X11PlugView::openOffscreen(float scale) {
-    if (mEvents || mTearDownPending || mOffscreen) return vst3::kResultFalse;
-    if (!EnsureGraphics()) return vst3::kResultFalse;
-    if (scale > 0.f && scale != mGraphics->GetDrawScale())
-        mGraphics->Resize(mGraphics->Width(), mGraphics->Height(), scale, false);
-    mOffscreen = true;
-    Enter();
-    mBinding->LayoutUI(*mGraphics);
-    Leave();
-    return vst3::kResultOk;
-}
-
-vst3::tresult X11PlugView::runFrame(vst3::TBool* redrawn) {
-    if (!mOffscreen) return vst3::kResultFalse;
-    Enter();
-    const bool drew = mGraphics->RunFrame();
-    Leave();
-    if (redrawn) *redrawn = drew ? 1 : 0;
-    return vst3::kResultOk;
-}
-
-vst3::tresult X11PlugView::runIdle() {
-    if (!mOffscreen) return vst3::kResultFalse;
-    Enter();
-    mBinding->OnIdle();
-    Leave();
-    return vst3::kResultOk;
-}
-
-vst3::tresult X11PlugView::mouseDown(float x, float y) {
-    return OffscreenButton(x, y, true);
-}
-
-vst3::tresult X11PlugView::mouseUp(float x, float y) {
-    return OffscreenButton(x, y, false);
-}
-
-vst3::tresult X11PlugView::OffscreenButton(float x, float y, bool down) {
-    if (!mOffscreen) return vst3::kResultFalse;
-    const float s = mGraphics->GetDrawScale();
-    mOffscreenX = x * s;
-    mOffscreenY = y * s;
-    Enter();
-    if (down)
-        mGraphics->OnMouseDown(mOffscreenX, mOffscreenY, IMouseMod(true));
-    else
-        mGraphics->OnMouseUp(mOffscreenX, mOffscreenY, IMouseMod(true));
-    Leave();
-    return vst3::kResultOk;
-}
-
-vst3::tresult X11PlugView::mouseMove(float x, float y) {
-    if (!mOffscreen) return vst3::kResultFalse;
-    const float s = mGraphics->GetDrawScale();
-    const float wx = x * s, wy = y * s;
-    Enter();
-    if (mGraphics->IsMouseDown())
-        mGraphics->OnMouseDrag(wx, wy, wx - mOffscreenX, wy - mOffscreenY, IMouseMod(true));
-    else
-        mGraphics->OnMouseOver(wx, wy, IMouseMod());
-    Leave();
-    mOffscreenX = wx;
-    mOffscreenY = wy;
-    return vst3::kResultOk;
-}
-
-vst3::tresult X11PlugView::getImage(vst3::OffscreenImage* image) {
-    if (!image) return vst3::kInvalidArgument;
-    if (!mOffscreen) return vst3::kResultFalse;
-    const iplug::igraphics::IGraphicsImage pixels = mGraphics->GetImage();
-    image->data = pixels.data;
-    image->width = pixels.width;
-    image->height = pixels.height;
-    image->stride = pixels.stride;
-    return vst3::kResultOk;
-}
-
-vst3::tresult X11PlugView::closeOffscreen() {
-    if (!mOffscreen) return vst3::kResultFalse;
-    mOffscreen = false;
-    if (mGraphics && mBinding) mBinding->CloseUI(*mGraphics);
-    mGraphics.reset();
-    return vst3::kResultOk;
+void X11PlugView::WindowTakesSize(int width, int height) {
+    if (mEvents) mEvents->FollowHost(width, height);
 }
 
 vst3::tresult X11PlugView::removed() {
@@ -630,47 +490,6 @@ vst3::tresult X11PlugView::onKeyDown(vst3::char16 key, vst3::int16 keyCode, vst3
 
 vst3::tresult X11PlugView::onKeyUp(vst3::char16, vst3::int16, vst3::int16) {
     return IsTextEntryOpen() ? vst3::kResultTrue : vst3::kResultFalse;
-}
-
-vst3::tresult X11PlugView::getSize(vst3::ViewRect* size) {
-    if (!size) return vst3::kInvalidArgument;
-    if (!EnsureGraphics()) return vst3::kResultFalse;
-    *size = vst3::ViewRect{0, 0, mGraphics->WindowWidth(), mGraphics->WindowHeight()};
-    return vst3::kResultTrue;
-}
-
-ViewSizeHandshake::Sides X11PlugView::SizeSides() {
-    return {[this](const iplug::igraphics::IResizeRequest& r) {
-                if (mGraphics) mGraphics->Resize(r.width, r.height, r.scale, false);
-            },
-            [this](int w, int h) {
-                if (mEvents) mEvents->FollowHost(w, h);
-            }};
-}
-
-vst3::tresult X11PlugView::onSize(vst3::ViewRect* newSize) {
-    return mSize.OnSize(newSize, SizeSides());
-}
-
-vst3::tresult X11PlugView::onFocus(vst3::TBool) {
-    return vst3::kResultTrue;
-}
-
-vst3::tresult X11PlugView::setFrame(vst3::IPlugFrame* frame) {
-    if (frame) frame->addRef();
-    if (mFrame) mFrame->release();
-    mFrame = frame;
-    return vst3::kResultTrue;
-}
-
-vst3::tresult X11PlugView::canResize() {
-    return vst3::kResultFalse;
-}
-
-vst3::tresult X11PlugView::checkSizeConstraint(vst3::ViewRect* rect) {
-    if (!rect) return vst3::kInvalidArgument;
-    if (!EnsureGraphics()) return vst3::kResultFalse;
-    return ConstrainToFixedSize(rect, mGraphics->WindowWidth(), mGraphics->WindowHeight());
 }
 
 unsigned long X11PlugView::WindowId() const {

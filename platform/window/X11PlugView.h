@@ -28,14 +28,11 @@
 // own scale changes. No thread of our own touches the editor: every call comes
 // from the host's user-interface thread.
 
-#include "platform/vst3/abi/OffscreenEditor.h"
-#include "platform/vst3/abi/PlugView.h"
 #include "platform/vst3/abi/RunLoop.h"
-#include "platform/window/EditorBinding.h"
-#include "platform/window/ViewSize.h"
+#include "platform/window/PlugViewBase.h"
 
-#include <atomic>
 #include <memory>
+#include <string>
 
 namespace platform::window {
 
@@ -46,17 +43,12 @@ class RunLoopTimer;
 class RunLoopFdWatch;
 class ViewEvents;
 
-class X11PlugView final : public vst3::IPlugView, public vst3::IOffscreenEditor {
+class X11PlugView final : public PlugViewBase {
 public:
     // The new view has one reference.
     explicit X11PlugView(std::unique_ptr<IEditorBinding> binding);
 
-    // FUnknown
-    vst3::tresult ORVAT_VST3_CALL queryInterface(const vst3::TUID iid, void** obj) override;
-    vst3::uint32 ORVAT_VST3_CALL addRef() override;
-    vst3::uint32 ORVAT_VST3_CALL release() override;
-
-    // IPlugView
+    // IPlugView: the window's part.
     vst3::tresult ORVAT_VST3_CALL isPlatformTypeSupported(vst3::FIDString type) override;
     vst3::tresult ORVAT_VST3_CALL attached(void* parent, vst3::FIDString type) override;
     vst3::tresult ORVAT_VST3_CALL removed() override;
@@ -65,27 +57,10 @@ public:
                                             vst3::int16 modifiers) override;
     vst3::tresult ORVAT_VST3_CALL onKeyUp(vst3::char16 key, vst3::int16 keyCode,
                                           vst3::int16 modifiers) override;
-    vst3::tresult ORVAT_VST3_CALL getSize(vst3::ViewRect* size) override;
-    vst3::tresult ORVAT_VST3_CALL onSize(vst3::ViewRect* newSize) override;
-    vst3::tresult ORVAT_VST3_CALL onFocus(vst3::TBool state) override;
-    vst3::tresult ORVAT_VST3_CALL setFrame(vst3::IPlugFrame* frame) override;
-    vst3::tresult ORVAT_VST3_CALL canResize() override;
-    vst3::tresult ORVAT_VST3_CALL checkSizeConstraint(vst3::ViewRect* rect) override;
 
-    // IOffscreenEditor
-    vst3::tresult ORVAT_VST3_CALL openOffscreen(float scale) override;
-    vst3::tresult ORVAT_VST3_CALL runFrame(vst3::TBool* redrawn) override;
-    vst3::tresult ORVAT_VST3_CALL runIdle() override;
-    vst3::tresult ORVAT_VST3_CALL mouseDown(float x, float y) override;
-    vst3::tresult ORVAT_VST3_CALL mouseUp(float x, float y) override;
-    vst3::tresult ORVAT_VST3_CALL mouseMove(float x, float y) override;
-    vst3::tresult ORVAT_VST3_CALL getImage(vst3::OffscreenImage* image) override;
-    vst3::tresult ORVAT_VST3_CALL closeOffscreen() override;
-
-    // For tests and diagnostics: the child window (0 when not attached), the
-    // editor (null when closed), and whether images go through shared memory.
+    // For tests and diagnostics: the child window (0 when not attached) and
+    // whether images go through shared memory.
     unsigned long WindowId() const;
-    iplug::igraphics::IGraphics* Graphics() const { return mGraphics.get(); }
     bool UsesSharedMemory() const;
     // How often pixels were put into the window (idle frames put none).
     long PresentCount() const;
@@ -94,35 +69,18 @@ public:
 
 private:
     friend class ViewEvents;
-    ~X11PlugView();
+    ~X11PlugView() override;
 
-    bool EnsureGraphics();
-    vst3::tresult OffscreenButton(float x, float y, bool down);
+    bool HasWindow() const override { return mEvents != nullptr; }
+    void CloseWindow() override;
+    void WindowTakesSize(int width, int height) override;
     bool ConnectionLost();
-    ViewSizeHandshake::Sides SizeSides();
     void OnDisplayTick();
     void OnIdleTick();
     void OnConnectionReadable();
-    void TearDown();
-    void FinishTearDown();
-    void Enter();
-    void Leave();
 
-    std::atomic<vst3::uint32> mRefs{1};
-    std::unique_ptr<IEditorBinding> mBinding;
-    std::unique_ptr<iplug::igraphics::IGraphics> mGraphics;
-    vst3::IPlugFrame* mFrame = nullptr;
     vst3::IRunLoop* mRunLoop = nullptr;
     std::unique_ptr<ViewEvents> mEvents; // the window and its input, while attached
-    ViewSizeHandshake mSize;
-    int mCallDepth = 0;
-    bool mTearDownPending = false;
-    bool mOffscreen = false;
-    float mOffscreenX = 0.f, mOffscreenY = 0.f; // last pointer position, window pixels
 };
-
-// A view for the editor that binding serves, with one reference; the caller
-// hands it to the host from IEditController::createView.
-vst3::IPlugView* CreatePlugView(std::unique_ptr<IEditorBinding> binding);
 
 } // namespace platform::window

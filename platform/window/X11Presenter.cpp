@@ -1,6 +1,5 @@
 #include "platform/window/X11Presenter.h"
 
-#include "platform/file/PlatformPath.h"
 #include "platform/graphics/IGraphics.h"
 #include "platform/window/DesktopLauncher.h"
 #include "platform/window/DialogWindow.h"
@@ -11,8 +10,6 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 namespace platform::window {
 
@@ -36,7 +33,7 @@ bool X11Presenter::ButtonHeld() const {
 }
 
 IPopupChoice X11Presenter::ShowPopupMenu(IPopupMenu& menu, const IRECT& windowRect) {
-    if (mTextEntry && mGraphics) mGraphics->CancelTextEntry();
+    if (mTextEntry.Get() && mGraphics) mGraphics->CancelTextEntry();
     const bool held = ButtonHeld();
     const PopupMenuResult r =
         RunPopupMenu(mConnection, mEditorWindow, menu, windowRect, Scale(), held);
@@ -46,56 +43,37 @@ IPopupChoice X11Presenter::ShowPopupMenu(IPopupMenu& menu, const IRECT& windowRe
 
 void X11Presenter::CreateTextEntry(const IText& style, const IRECT& windowRect,
                                    const std::string& initialText) {
-    RemoveTextEntry();
-    mTextEntry =
-        std::make_unique<TextEntryField>(mConnection, mEditorWindow, windowRect, style, initialText,
-                                         [this](bool ok) { TextEntryDone(ok); });
+    mTextEntry.Open(std::make_unique<TextEntryField>(mConnection, mEditorWindow, windowRect, style,
+                                                     initialText,
+                                                     [this](bool ok) { TextEntryDone(ok); }));
 }
 
 void X11Presenter::TextEntryDone(bool confirmed) {
-    if (!mTextEntry) return;
-    if (!mGraphics) {
-        RemoveTextEntry();
-        return;
-    }
-    // Both calls come back to RemoveTextEntry, which retires the field.
-    if (confirmed) {
-        const std::string text = mTextEntry->Text();
-        mGraphics->CompleteTextEntry(text.c_str());
-    } else {
-        mGraphics->CancelTextEntry();
-    }
-    if (mTextEntry) RemoveTextEntry(); // the context had forgotten the entry
+    mTextEntry.Done(mGraphics, confirmed);
 }
 
 void X11Presenter::RemoveTextEntry() {
-    if (!mTextEntry) return;
-    // This may run inside the field's own event handler: the window goes now,
-    // the object once the event is over.
-    mTextEntry->Close();
-    mClosed.push_back(std::move(mTextEntry));
+    mTextEntry.Remove();
 }
 
 void X11Presenter::Collect() {
-    mClosed.clear();
+    mTextEntry.Collect();
 }
 
 void X11Presenter::OnEditorPress(int x, int y) {
-    if (mTextEntry && !mTextEntry->Contains(x, y)) TextEntryDone(false);
+    mTextEntry.OnEditorPress(mGraphics, x, y);
 }
 
 bool X11Presenter::HandleKey(const KeyInput& key) {
-    if (!mTextEntry) return false;
-    mTextEntry->HandleKey(key);
-    return true;
+    return mTextEntry.HandleKey(key);
 }
 
 bool X11Presenter::IsTextEntryOpen() const {
-    return mTextEntry && mTextEntry->IsOpen();
+    return mTextEntry.IsOpen();
 }
 
 std::string X11Presenter::TextEntryText() const {
-    return mTextEntry ? mTextEntry->Text() : std::string();
+    return mTextEntry.Text();
 }
 
 std::string X11Presenter::PromptForFile(EFileAction action, const std::string& fileName,
@@ -106,38 +84,23 @@ std::string X11Presenter::PromptForFile(EFileAction action, const std::string& f
     DialogSpec spec;
     spec.caption = "Save";
     spec.hasField = true;
-    spec.fieldText = fileName;
     spec.fieldSuffix = ext.empty() ? "" : "." + ext;
     spec.buttons = {"Save", "Cancel"};
     spec.defaultButton = 0;
     spec.cancelButton = 1;
-    const std::string where = "Save in " + RevealTarget(startDir, false);
-    spec.text = where;
-    while (true) {
-        const DialogResult r = RunDialog(mConnection, mEditorWindow, spec, Scale());
-        if (r.button != 0) return "";
-        std::string problem;
-        const std::string name = SaveFileName(r.fieldText, ext, problem);
-        if (name.empty() && problem.empty()) return "";
-        if (!problem.empty()) {
-            spec.text = where + "\n" + problem;
-            spec.fieldText = r.fieldText;
-            continue;
-        }
-        std::string dir = startDir;
-        if (!dir.empty() && dir.back() != '/' && dir.back() != '\\') dir += '/';
-        // An existing file is replaced only when the user says so; No goes
-        // back to the name.
-        std::error_code error;
-        if (std::filesystem::exists(platform::ToSystemPath(dir + name), error) &&
-            ShowMessageBox("Replace " + name + "?", "Replace File", EMsgBoxType::YesNo) !=
-                EMsgBoxResult::Yes) {
-            spec.text = where;
-            spec.fieldText = r.fieldText;
-            continue;
-        }
-        return dir + name;
-    }
+    return ChooseSaveFile(
+        startDir, ext, fileName, "Save in " + RevealTarget(startDir, false),
+        [&](const std::string& text, std::string& typed) {
+            spec.text = text;
+            spec.fieldText = typed;
+            const DialogResult r = RunDialog(mConnection, mEditorWindow, spec, Scale());
+            typed = r.fieldText;
+            return r.button == 0;
+        },
+        [&](const std::string& name) {
+            return ShowMessageBox("Replace " + name + "?", "Replace File", EMsgBoxType::YesNo) ==
+                   EMsgBoxResult::Yes;
+        });
 }
 
 EMsgBoxResult X11Presenter::ShowMessageBox(const std::string& text, const std::string& caption,

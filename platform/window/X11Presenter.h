@@ -12,7 +12,7 @@
 // Everything here is [ui thread].
 
 #include "platform/graphics/IGraphicsPresenter.h"
-#include "platform/window/LineEdit.h"
+#include "platform/window/TextEntryKeeper.h"
 #include "platform/window/X11Connection.h"
 
 #include <memory>
@@ -88,8 +88,7 @@ private:
     XId mEditorWindow;
     IViewServices& mView;
     iplug::igraphics::IGraphics* mGraphics = nullptr;
-    std::unique_ptr<TextEntryField> mTextEntry;
-    std::vector<std::unique_ptr<TextEntryField>> mClosed;
+    TextEntryKeeper<TextEntryField> mTextEntry;
 };
 
 } // namespace platform::window

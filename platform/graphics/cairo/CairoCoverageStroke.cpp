@@ -6,16 +6,15 @@
 // long trace and gives the same pixels: the rasterisation sees the same path
 // within the same bounds, and the one composite does the same arithmetic per
 // pixel. (A scratch cut to the stroke's own box does not: its different bounds
-// change a rare pixel by a unit.) Opaque strokes keep Cairo's own path (it
+// change a rare pixel by a unit.) Only the box the stroke can reach is
+// composited and cleared afterwards. Opaque strokes keep Cairo's own path (it
 // fills their spans directly), as do clipped targets and strokes over a small
-// part of the target, where clearing and compositing the whole scratch would
-// cost more than it saves.
+// part of the target's rows, where the set-up would cost more than it saves.
 
 #include "platform/graphics/cairo/CairoAccess.h"
 
 #include <algorithm>
 #include <cmath>
-
 #include <cstring>
 #include <vector>
 
@@ -38,22 +37,29 @@ bool Unclipped(cairo_t* cr, int width, int height) {
     return whole;
 }
 
-// The stroke of the current path spans a third of the target's rows or more:
-// the path's extents in device pixels, grown by half the stroke's width as far
-// as a miter may reach.
-bool Tall(cairo_t* cr, int height) {
+// Device pixels that the stroke of the current path can touch, within the
+// target: the path's extents grown by half the stroke's width as far as a
+// miter or a square cap may reach, and two pixels of antialiasing.
+bool StrokeBox(cairo_t* cr, int width, int height, int box[4]) {
     double x0, y0, x1, y1;
     cairo_path_extents(cr, &x0, &y0, &x1, &y1);
     cairo_user_to_device(cr, &x0, &y0);
     cairo_user_to_device(cr, &x1, &y1);
     double dx = 0.0, dy = cairo_get_line_width(cr) / 2.0;
     cairo_user_to_device_distance(cr, &dx, &dy);
-    const double miter =
-        cairo_get_line_join(cr) == CAIRO_LINE_JOIN_MITER ? cairo_get_miter_limit(cr) : 1.0;
-    const double reach = std::hypot(dx, dy) * std::max(miter, 1.0);
-    const double top = std::max(std::min(y0, y1) - reach, 0.0);
-    const double bottom = std::min(std::max(y0, y1) + reach, double(height));
-    return std::isfinite(top) && std::isfinite(bottom) && 3.0 * (bottom - top) >= height;
+    double reach = std::hypot(dx, dy) * 1.5; // a square cap's corner
+    if (cairo_get_line_join(cr) == CAIRO_LINE_JOIN_MITER)
+        reach = std::max(reach, std::hypot(dx, dy) * cairo_get_miter_limit(cr));
+    reach += 2.0;
+    const double l = std::min(x0, x1) - reach, r = std::max(x0, x1) + reach;
+    const double t = std::min(y0, y1) - reach, b = std::max(y0, y1) + reach;
+    if (!(std::isfinite(l) && std::isfinite(t) && std::isfinite(r) && std::isfinite(b)))
+        return false;
+    box[0] = int(std::clamp(std::floor(l), 0.0, double(width)));
+    box[1] = int(std::clamp(std::floor(t), 0.0, double(height)));
+    box[2] = int(std::clamp(std::ceil(r), 0.0, double(width)));
+    box[3] = int(std::clamp(std::ceil(b), 0.0, double(height)));
+    return box[2] > box[0] && box[3] > box[1];
 }
 
 // The stroke state of one context copied to another.
@@ -90,7 +96,12 @@ bool StrokeThroughCoverage(cairo_t* cr, cairo_surface_t*& scratch) {
         return false;
     const int width = cairo_image_surface_get_width(target);
     const int height = cairo_image_surface_get_height(target);
-    if (!Tall(cr, height) || !Unclipped(cr, width, height)) return false;
+    // Strokes over a third of the target's rows or more: below that, clearing
+    // and compositing the scratch would cost more than it saves.
+    int box[4];
+    if (!StrokeBox(cr, width, height, box) || 3 * (box[3] - box[1]) < height ||
+        !Unclipped(cr, width, height))
+        return false;
     if (!scratch || cairo_image_surface_get_width(scratch) != width ||
         cairo_image_surface_get_height(scratch) != height) {
         if (scratch) cairo_surface_destroy(scratch);
@@ -115,12 +126,16 @@ bool StrokeThroughCoverage(cairo_t* cr, cairo_surface_t*& scratch) {
     cairo_new_path(cr);
     cairo_save(cr);
     cairo_identity_matrix(cr);
+    cairo_rectangle(cr, box[0], box[1], box[2] - box[0], box[3] - box[1]);
+    cairo_clip(cr);
     cairo_mask_surface(cr, scratch, 0.0, 0.0); // the source colour through the coverage
     cairo_restore(cr);
 
-    // Clear for the next stroke.
+    // Clear for the next stroke: the coverage lies inside the box.
     unsigned char* data = cairo_image_surface_get_data(scratch);
-    std::memset(data, 0, size_t(cairo_image_surface_get_stride(scratch)) * size_t(height));
+    const int stride = cairo_image_surface_get_stride(scratch);
+    for (int y = box[1]; y < box[3]; ++y)
+        std::memset(data + std::ptrdiff_t(y) * stride + box[0], 0, size_t(box[2] - box[0]));
     cairo_surface_mark_dirty(scratch);
     return true;
 }

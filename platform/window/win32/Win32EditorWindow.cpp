@@ -353,6 +353,11 @@ long long Win32EditorWindow::Handle(unsigned message, unsigned long long wParam,
                              ModFromKeys(GET_KEYSTATE_WPARAM(wParam)), delta);
         return 0;
     }
+    case WM_CTLCOLOREDIT:
+        if (void* brush = mClient.OnEditColour(reinterpret_cast<void*>(wParam),
+                                               reinterpret_cast<HWND>(lParam)))
+            return reinterpret_cast<LRESULT>(brush);
+        break;
     case WM_GETDLGCODE:
         return DLGC_WANTALLKEYS | DLGC_WANTCHARS; // a host's dialog keeps no key from us
     case WM_KEYDOWN: {

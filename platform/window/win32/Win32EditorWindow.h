@@ -50,6 +50,13 @@ public:
                               float delta) = 0;
     // A key while the window has the focus; true when it was used.
     virtual bool OnKey(const KeyInput& key) = 0;
+    // The brush (and colours set in dc) for an edit control of the window
+    // (WM_CTLCOLOREDIT); null for the system's.
+    virtual void* OnEditColour(void* dc, HWND__* control) {
+        (void)dc;
+        (void)control;
+        return nullptr;
+    }
 
 protected:
     ~IEditorWindowClient() = default;

@@ -10,20 +10,17 @@
 
 namespace {
 
-using iplug::igraphics::FadePixelRoundingDown;
 using iplug::igraphics::FadePixelsRoundingDown;
 
 TEST(PixelFade, EveryChannelOfEveryValueRoundsDownForEveryKeep) {
-    for (std::uint32_t keep = 0; keep <= 255; ++keep) {
-        for (std::uint32_t c = 0; c <= 255; ++c) {
-            const std::uint32_t expected = c * keep / 255;
-            // The value in each channel in turn, its neighbours at their extremes.
-            for (int shift = 0; shift < 32; shift += 8) {
-                const std::uint32_t others = 0xffffffffu & ~(0xffu << shift);
-                const std::uint32_t out = FadePixelRoundingDown((c << shift) | others, keep);
-                ASSERT_EQ((out >> shift) & 0xffu, expected) << c << " × " << keep;
-                ASSERT_EQ(FadePixelRoundingDown(c << shift, keep), expected << shift);
-            }
+    // One row holding every byte value in every channel position.
+    std::vector<std::uint8_t> row(256 * 4);
+    for (int keep = 0; keep <= 255; ++keep) {
+        for (size_t i = 0; i < row.size(); ++i) row[i] = std::uint8_t((i / 4 + (i % 4) * 67) % 256);
+        FadePixelsRoundingDown(row.data(), int(row.size()), 0, 0, 256, 1, keep);
+        for (size_t i = 0; i < row.size(); ++i) {
+            const unsigned c = unsigned((i / 4 + (i % 4) * 67) % 256);
+            ASSERT_EQ(row[i], c * unsigned(keep) / 255u) << c << " × " << keep;
         }
     }
 }
@@ -42,8 +39,9 @@ TEST(PixelFade, OnlyTheRectangleChanges) {
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < stride / 4; ++x) {
                 const bool inside = x >= k.left && x < k.right && y >= k.top && y < k.bottom;
+                auto down = [&k](std::uint32_t c) { return c * std::uint32_t(k.keep) / 255u; };
                 const std::uint32_t want =
-                    inside ? FadePixelRoundingDown(0xc8a06432u, std::uint32_t(k.keep))
+                    inside ? down(0xc8u) << 24 | down(0xa0u) << 16 | down(0x64u) << 8 | down(0x32u)
                            : 0xc8a06432u;
                 EXPECT_EQ(pixels[size_t(y * stride / 4 + x)], want)
                     << x << "," << y << " of w " << w;

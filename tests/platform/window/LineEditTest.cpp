@@ -1,8 +1,12 @@
 #include "platform/window/LineEdit.h"
 #include "platform/window/SaveFileName.h"
 
+#include "tests/support/TempDir.h"
+
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <fstream>
 #include <vector>
 
 using platform::window::KeyInput;
@@ -131,6 +135,50 @@ TEST(SavePrompt, TypedNamesStayInTheFolderAndGetTheExtension) {
         std::string problem;
         EXPECT_EQ(platform::window::SaveFileName(c.typed, "orvat", problem), c.name) << c.typed;
         EXPECT_EQ(!problem.empty(), c.refused) << c.typed;
+    }
+}
+
+TEST(SavePrompt, AsksAgainWithTheProblemAndReplacesOnlyWhenTold) {
+    TempDir tmp;
+    std::ofstream(tmp.path() / "Warm.orvat") << "old";
+    const std::string dir = tmp.path().generic_string();
+    // What the user types at each prompt, and the answers to "Replace?".
+    std::deque<std::string> typed = {".hidden", "Warm", "Warm"};
+    std::deque<bool> replace = {false, true};
+    std::vector<std::string> shown, fields;
+    const std::string chosen = platform::window::ChooseSaveFile(
+        dir, "orvat", "Start", "Save in here",
+        [&](const std::string& text, std::string& field) {
+            shown.push_back(text);
+            fields.push_back(field);
+            field = typed.front();
+            typed.pop_front();
+            return true;
+        },
+        [&](const std::string& name) {
+            EXPECT_EQ(name, "Warm.orvat");
+            const bool yes = replace.front();
+            replace.pop_front();
+            return yes;
+        });
+    EXPECT_EQ(chosen, dir + "/Warm.orvat");
+    EXPECT_EQ(shown, (std::vector<std::string>{"Save in here",
+                                               "Save in here\nA file name cannot begin with \".\".",
+                                               "Save in here"}));
+    EXPECT_EQ(fields, (std::vector<std::string>{"Start", ".hidden", "Warm"}));
+    EXPECT_TRUE(typed.empty());
+    EXPECT_TRUE(replace.empty());
+
+    // Cancelled, or an empty name: nothing is chosen.
+    for (bool confirm : {false, true}) {
+        EXPECT_EQ(platform::window::ChooseSaveFile(
+                      dir, "orvat", "", "w",
+                      [&](const std::string&, std::string& field) {
+                          field = "  ";
+                          return confirm;
+                      },
+                      [](const std::string&) { return true; }),
+                  "");
     }
 }
 
