@@ -331,28 +331,36 @@ struct Canvas::Impl {
     }
 
     // What a drawing whose device bounds are these needs of the clip: false
-    // when it shows nowhere; mask null when the clip does not cut it.
-    bool ClipFor(RectD bounds, const OtsClip*& maskOut) {
-        maskOut = nullptr;
-        const RectD surface{0, 0, double(W()), double(H())};
-        // One pixel of margin for anti-aliasing.
-        bounds = {bounds.l - 1, bounds.t - 1, bounds.r + 1, bounds.b + 1};
-        if (Intersect(bounds, surface).Empty()) return false;
+    // when it shows nowhere; needsMask when the clip cuts it. A shape inside
+    // a rectangle of the clip is left whole, so that its anti-aliased edge is
+    // its own (as the exact intersection is).
+    bool ClipFor(RectD bounds, bool& needsMask) {
+        needsMask = false;
+        if (!(bounds.r >= bounds.l && bounds.b >= bounds.t)) return false; // NaN
+        const RectD pixels{std::floor(bounds.l), std::floor(bounds.t), std::ceil(bounds.r) + 1,
+                           std::ceil(bounds.b) + 1};
+        if (Intersect(pixels, {0, 0, double(W()), double(H())}).Empty()) return false;
         const ClipState& c = state.clip;
         if (c.all && c.paths.empty()) return true;
         if (!c.all) {
             bool touches = false;
             for (const RectD& r : c.rects) {
-                const RectD i = Intersect(r, bounds);
-                if (i.Empty()) continue;
+                if (Intersect(r, pixels).Empty()) continue;
                 touches = true;
-                if (c.paths.empty() && i.l == bounds.l && i.t == bounds.t && i.r == bounds.r &&
-                    i.b == bounds.b)
-                    return true; // wholly inside one rectangle of the clip
+                if (c.paths.empty() && bounds.l >= r.l && bounds.t >= r.t && bounds.r <= r.r &&
+                    bounds.b <= r.b)
+                    return true;
             }
             if (!touches) return false;
         }
-        maskOut = Mask();
+        needsMask = true;
+        return true;
+    }
+    bool ClipFor(const RectD& bounds, const OtsClip*& maskOut) {
+        bool needsMask = false;
+        maskOut = nullptr;
+        if (!ClipFor(bounds, needsMask)) return false;
+        if (needsMask) maskOut = Mask();
         return true;
     }
 
@@ -425,8 +433,25 @@ struct Canvas::Impl {
         if (!p.Drawable() || !ImageSourceUsable()) return;
         RectD bounds;
         if (!p.Bounds(bounds)) return;
-        const OtsClip* clip = nullptr;
-        if (!ClipFor(bounds, clip)) return;
+        bool needsMask = false;
+        if (!ClipFor(bounds, needsMask)) return;
+        const bool rectangle = p.AsRectangles(rects) && rects.size() == 1;
+        if (rectangle && target->GetFormat() == Surface::Format::ARGB32) {
+            // A rectangle cut by a clip of rectangles is their overlaps: drawn
+            // as such, it needs no mask (a background, or a shadow that
+            // reaches its control's edge).
+            const RectD shape = rects[0];
+            if (!needsMask) {
+                FillDeviceRectUnclipped(shape);
+                return;
+            }
+            if (state.clip.paths.empty() && !state.clip.all) {
+                for (const RectD& c : state.clip.rects)
+                    FillDeviceRectUnclipped(Intersect(c, shape));
+                return;
+            }
+        }
+        const OtsClip* clip = needsMask ? Mask() : nullptr;
         const OtsPaint paint = MakePaint(1.0, nullptr);
         const OtsPath view = p.View();
         const int32_t evenOdd = state.rule == FillRule::EvenOdd ? 1 : 0;
@@ -504,6 +529,83 @@ struct Canvas::Impl {
         ots_stroke_path(Pixels(), W(), H(), &view, &stroke, &paint, &ts, clip);
     }
 
+    // The source over a device rectangle that the clip does not cut: a
+    // picture on whole pixels is composited here, anything else by tiny-skia.
+    void FillDeviceRectUnclipped(const RectD& r) {
+        if (r.Empty()) return;
+        if (BlitImage(r, 1.0)) return;
+        const OtsPaint paint = MakePaint(1.0, nullptr);
+        ots_fill_rect(Pixels(), W(), H(), float(r.l), float(r.t), float(r.r - r.l),
+                      float(r.b - r.t), &paint, nullptr);
+    }
+
+    // Source-over of an unfiltered picture placed on whole pixels (layers,
+    // shadow pictures) over an axis-aligned rectangle: each pixel is
+    // d = s·c + d·(1 − sα·c), c the share of the pixel that the rectangle
+    // covers, with nothing to sample.
+    bool BlitImage(RectD r, double alpha) {
+        const Source& s = state.source;
+        const Matrix& t = s.toDevice;
+        if (s.kind != Source::Kind::Image || s.bilinear || state.op != Operator::Over ||
+            target->GetFormat() != Surface::Format::ARGB32 || t.xx != 1.0 || t.yy != 1.0 ||
+            t.xy != 0.0 || t.yx != 0.0 || t.x0 != std::floor(t.x0) || t.y0 != std::floor(t.y0) ||
+            std::fabs(t.x0) > 1e7 || std::fabs(t.y0) > 1e7)
+            return false;
+        const Surface::Impl& img = s.image->GetImpl();
+        const int ox = int(t.x0), oy = int(t.y0);
+        r = Intersect(r, {double(ox), double(oy), double(ox + img.width), double(oy + img.height)});
+        r = Intersect(r, {0, 0, double(W()), double(H())});
+        if (r.Empty()) return true;
+        const double weight = std::clamp(s.alpha * alpha, 0.0, 1.0);
+        if (weight == 0.0) return true;
+        auto div255 = [](unsigned v) { return (v + 128 + ((v + 128) >> 8)) >> 8; };
+        // Share of pixel i that [lo, hi) covers.
+        auto share = [](int i, double lo, double hi) {
+            return std::clamp(std::min(hi, i + 1.0) - std::max(lo, double(i)), 0.0, 1.0);
+        };
+        std::uint8_t* dst = Pixels();
+        const size_t dstStride = size_t(W()) * 4, srcStride = size_t(img.width) * 4;
+        const int x0 = int(std::floor(r.l)), x1 = int(std::ceil(r.r));
+        const int y0 = int(std::floor(r.t)), y1 = int(std::ceil(r.b));
+        const double inner = weight * 255.0;
+        for (int y = y0; y < y1; ++y) {
+            const double rowShare = share(y, r.t, r.b);
+            std::uint8_t* d = dst + size_t(y) * dstStride + size_t(x0) * 4;
+            const std::uint8_t* p =
+                img.pixels.data() + size_t(y - oy) * srcStride + size_t(x0 - ox) * 4;
+            const unsigned rowWeight = unsigned(std::lround(inner * rowShare));
+            auto blend = [&](std::uint8_t* dp, const std::uint8_t* sp, unsigned w) {
+                unsigned sc[4] = {sp[0], sp[1], sp[2], sp[3]};
+                if (w != 255)
+                    for (unsigned& c : sc) c = div255(c * w);
+                if (sc[3] == 0 && (sc[0] | sc[1] | sc[2]) == 0) return;
+                const unsigned keep = 255 - sc[3];
+                for (int k = 0; k < 4; ++k) dp[k] = std::uint8_t(sc[k] + div255(dp[k] * keep));
+            };
+            auto edge = [&](int x) {
+                const unsigned w = unsigned(std::lround(inner * rowShare * share(x, r.l, r.r)));
+                if (w) blend(d + size_t(x - x0) * 4, p + size_t(x - x0) * 4, w);
+            };
+            edge(x0);
+            if (x1 - 1 > x0) edge(x1 - 1);
+            if (rowWeight == 0) continue;
+            for (int x = x0 + 1; x < x1 - 1; ++x) {
+                std::uint8_t* dp = d + size_t(x - x0) * 4;
+                const std::uint8_t* sp = p + size_t(x - x0) * 4;
+                if (rowWeight == 255) {
+                    const unsigned a = sp[3];
+                    if (a == 0) continue; // premultiplied: nothing to add
+                    if (a == 255) {
+                        std::memcpy(dp, sp, 4);
+                        continue;
+                    }
+                }
+                blend(dp, sp, rowWeight);
+            }
+        }
+        return true;
+    }
+
     // The source over a device rectangle (within the clip).
     void FillDeviceRect(RectD r, double alpha) {
         if (!ImageSourceUsable()) return;
@@ -520,6 +622,7 @@ struct Canvas::Impl {
             r = Intersect(r, b);
             if (r.Empty()) return;
         }
+        if (!clip && BlitImage(r, alpha)) return;
         const OtsPaint paint = MakePaint(alpha, nullptr);
         if (target->GetFormat() == Surface::Format::A8) {
             OnCoverage([&](std::uint8_t* px) {
