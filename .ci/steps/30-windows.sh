@@ -24,3 +24,17 @@ wineboot -i >/dev/null 2>&1 || true
 # main; such a test is run again, while a test that really fails fails all
 # three times.
 ctest --test-dir build-mingw --output-on-failure -j 4 --repeat until-pass:3
+# The Windows build's drawing equals the Linux tiny-skia engine's, byte for
+# byte: the editor's first frame with the demo phrase, the toolkit's contact
+# sheet and the graphics layer's reference scene, at 100 % and 200 %.
+if [ ! -f build-skia/CMakeCache.txt ]; then
+    cmake -S . -B build-skia -DCMAKE_BUILD_TYPE=Release -DORVAT_WERROR=ON -DORVAT_GRAPHICS=skia \
+          -DORVAT_BUILD_BENCH=OFF
+fi
+cmake --build build-skia -j "$(nproc)" --target orvat_engine_scenes orvat_engine_compare_tests
+scenes=build-mingw/engine-scenes
+rm -rf "$scenes" && mkdir -p "$scenes/linux" "$scenes/windows"
+build-skia/tests/ui/editor/engines/orvat_engine_scenes "$scenes/linux"
+wine build-mingw/tests/ui/editor/engines/orvat_engine_scenes.exe "$scenes/windows"
+ORVAT_ENGINE_EXACT=1 ORVAT_ENGINE_SCENES_A="$scenes/linux" ORVAT_ENGINE_SCENES_B="$scenes/windows" \
+    build-skia/tests/ui/editor/engines/orvat_engine_compare_tests

@@ -3,11 +3,15 @@
 // 2, 10, 60 and 500 ms for 10, 40, 133 and 300 designs), the relief picture
 // of 1024 x 1024 pixels with 12 contours (goal 60 ms; the reference samples
 // the grid directly at every pixel), and the per-frame triangle lookup at 40
-// designs (goal 2 us).
+// designs (goal 2 us). The triangulation and the embedding also run beside
+// their plain forms (every triple tried; the pair-by-pair sums), which give
+// the same results.
 
 #include "tests/ui/toolkit/designmap/DesignMapFixtures.h"
+#include "tests/ui/toolkit/designmap/ReferenceLayout.h"
 #include "ui/toolkit/designmap/DesignMapLayout.h"
 #include "ui/toolkit/designmap/ReliefPicture.h"
+#include "ui/toolkit/designmap/Triangulator.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,7 +32,64 @@ void BM_BuildLayout(benchmark::State& state) {
     }
     state.counters["triangles"] = static_cast<double>(layout.mTriangles.size() / 3);
 }
-BENCHMARK(BM_BuildLayout)->Arg(10)->Arg(40)->Arg(133)->Arg(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildLayout)
+    ->Arg(10)
+    ->Arg(40)
+    ->Arg(133)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// A layout's points: n designs in the map square and the four corners.
+std::vector<float> LayoutPoints(int n) {
+    TestRandom random(5u);
+    std::vector<float> xy;
+    for (int i = 0; i < 2 * n; ++i) xy.push_back(0.15f + 0.7f * random.Next());
+    xy.insert(xy.end(), {-2, -2, -2, 3, 3, -2, 3, 3});
+    return xy;
+}
+
+void BM_Triangulate(benchmark::State& state) {
+    const std::vector<float> xy = LayoutPoints(static_cast<int>(state.range(0)));
+    Triangulator t;
+    for (auto _ : state) benchmark::DoNotOptimize(t.Triangulate(xy.data(), int32_t(xy.size() / 2)));
+}
+BENCHMARK(BM_Triangulate)->Arg(133)->Arg(300)->Arg(3000)->Unit(benchmark::kMillisecond);
+
+// Reference: the empty-circle rule tried on every triple.
+void BM_TriangulateEveryTriple(benchmark::State& state) {
+    const std::vector<float> xy = LayoutPoints(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(EmptyCircleTriangles(xy.data(), int32_t(xy.size() / 2)).data());
+}
+BENCHMARK(BM_TriangulateEveryTriple)->Arg(133)->Arg(300)->Unit(benchmark::kMillisecond);
+
+DesignRows Rows(int n) {
+    DesignRows rows;
+    for (const DevicePresetEntry& e : RandomDesigns(n, 19, 8u)) rows.push_back(e.values);
+    return rows;
+}
+
+void BM_EmbedDesigns(benchmark::State& state) {
+    const DesignRows rows = Rows(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(EmbedDesigns(rows).data());
+}
+BENCHMARK(BM_EmbedDesigns)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// Reference: the embedding summed pair by pair on one thread.
+void BM_EmbedDesignsPlain(benchmark::State& state) {
+    const DesignRows rows = Rows(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(reference::ReferenceEmbedDesigns(rows).data());
+}
+BENCHMARK(BM_EmbedDesignsPlain)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 DesignMapLayout Layout40() {
     DesignMapLayout layout;

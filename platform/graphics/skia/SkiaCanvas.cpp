@@ -45,6 +45,31 @@ RectD Intersect(const RectD& a, const RectD& b) {
     return {std::max(a.l, b.l), std::max(a.t, b.t), std::min(a.r, b.r), std::min(a.b, b.b)};
 }
 
+// Source-over of one premultiplied pixel (4 bytes, any channel order) onto
+// another, each channel d = s + d·(255 − sα)/255 rounded, two channels a word.
+inline std::uint32_t Over(std::uint32_t s, std::uint32_t d) {
+    const std::uint32_t keep = 255u - (s >> 24);
+    std::uint32_t rb = (d & 0x00ff00ffu) * keep + 0x00800080u;
+    std::uint32_t ag = ((d >> 8) & 0x00ff00ffu) * keep + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+    ag = (ag + ((ag >> 8) & 0x00ff00ffu)) & 0xff00ff00u;
+    return s + (rb | ag);
+}
+
+// A premultiplied pixel scaled by w/255, rounded.
+inline std::uint32_t Scaled(std::uint32_t s, std::uint32_t w) {
+    std::uint32_t rb = (s & 0x00ff00ffu) * w + 0x00800080u;
+    std::uint32_t ag = ((s >> 8) & 0x00ff00ffu) * w + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+    ag = (ag + ((ag >> 8) & 0x00ff00ffu)) & 0xff00ff00u;
+    return rb | ag;
+}
+
+// Share of pixel i that [lo, hi) covers.
+inline double Share(int i, double lo, double hi) {
+    return std::clamp(std::min(hi, i + 1.0) - std::max(lo, double(i)), 0.0, 1.0);
+}
+
 OtsTransform ToOts(const Matrix& m) {
     return {float(m.xx), float(m.yx), float(m.xy), float(m.yy), float(m.x0), float(m.y0)};
 }
@@ -155,6 +180,52 @@ struct PathData {
         cy = startY;
     }
     bool Drawable() const { return verbs.size() > 1; }
+    // How far a stroke reaches beyond the path, in half line widths: one for
+    // round and bevel joins, √2 for square caps, and for miter joins the
+    // longest miter of the path's corners below the limit (a sharper one is
+    // bevelled). miterLimit 0: no miter joins.
+    double StrokeReach(double miterLimit, bool squareCaps) const {
+        double reach = squareCaps ? 1.4143 : 1.0;
+        if (!(miterLimit > 1.0)) return reach;
+        size_t p = 0;
+        double sx = 0, sy = 0, lx = 0, ly = 0;     // sub-path start, last point
+        double fdx = 0, fdy = 0, pdx = 0, pdy = 0; // first and last direction
+        bool haveFirst = false;
+        auto corner = [&](double ax, double ay, double bx, double by) {
+            const double cosine = ax * bx + ay * by; // of the turn between the directions
+            const double half = std::sqrt(std::max(0.0, (1.0 - cosine) * 0.5));
+            if (half > 0.0 && 1.0 / half <= miterLimit) reach = std::max(reach, 1.0 / half);
+        };
+        auto segment = [&](double x, double y) {
+            double dx = x - lx, dy = y - ly;
+            const double len = std::sqrt(dx * dx + dy * dy);
+            if (!(len > 1e-9)) return;
+            dx /= len, dy /= len;
+            if (haveFirst)
+                corner(-pdx, -pdy, dx, dy);
+            else
+                fdx = dx, fdy = dy, haveFirst = true;
+            pdx = dx, pdy = dy;
+            lx = x, ly = y;
+        };
+        for (std::uint8_t v : verbs) {
+            if (v == OTS_MOVE) {
+                sx = lx = points[p], sy = ly = points[p + 1];
+                haveFirst = false;
+                p += 2;
+            } else if (v == OTS_LINE) {
+                segment(points[p], points[p + 1]);
+                p += 2;
+            } else if (v == OTS_CUBIC) { // not made here (curves are flattened); be safe
+                return std::max(reach, miterLimit);
+            } else if (v == OTS_CLOSE) {
+                segment(sx, sy);
+                if (haveFirst) corner(-pdx, -pdy, fdx, fdy);
+                haveFirst = false;
+            }
+        }
+        return reach;
+    }
     OtsPath View() const { return {verbs.data(), verbs.size(), points.data(), points.size()}; }
     bool Bounds(RectD& out) const {
         if (points.empty()) return false;
@@ -331,28 +402,36 @@ struct Canvas::Impl {
     }
 
     // What a drawing whose device bounds are these needs of the clip: false
-    // when it shows nowhere; mask null when the clip does not cut it.
-    bool ClipFor(RectD bounds, const OtsClip*& maskOut) {
-        maskOut = nullptr;
-        const RectD surface{0, 0, double(W()), double(H())};
-        // One pixel of margin for anti-aliasing.
-        bounds = {bounds.l - 1, bounds.t - 1, bounds.r + 1, bounds.b + 1};
-        if (Intersect(bounds, surface).Empty()) return false;
+    // when it shows nowhere; needsMask when the clip cuts it. A shape inside
+    // a rectangle of the clip is left whole, so that its anti-aliased edge is
+    // its own (as the exact intersection is).
+    bool ClipFor(RectD bounds, bool& needsMask) {
+        needsMask = false;
+        if (!(bounds.r >= bounds.l && bounds.b >= bounds.t)) return false; // NaN
+        const RectD pixels{std::floor(bounds.l), std::floor(bounds.t), std::ceil(bounds.r) + 1,
+                           std::ceil(bounds.b) + 1};
+        if (Intersect(pixels, {0, 0, double(W()), double(H())}).Empty()) return false;
         const ClipState& c = state.clip;
         if (c.all && c.paths.empty()) return true;
         if (!c.all) {
             bool touches = false;
             for (const RectD& r : c.rects) {
-                const RectD i = Intersect(r, bounds);
-                if (i.Empty()) continue;
+                if (Intersect(r, pixels).Empty()) continue;
                 touches = true;
-                if (c.paths.empty() && i.l == bounds.l && i.t == bounds.t && i.r == bounds.r &&
-                    i.b == bounds.b)
-                    return true; // wholly inside one rectangle of the clip
+                if (c.paths.empty() && bounds.l >= r.l && bounds.t >= r.t && bounds.r <= r.r &&
+                    bounds.b <= r.b)
+                    return true;
             }
             if (!touches) return false;
         }
-        maskOut = Mask();
+        needsMask = true;
+        return true;
+    }
+    bool ClipFor(const RectD& bounds, const OtsClip*& maskOut) {
+        bool needsMask = false;
+        maskOut = nullptr;
+        if (!ClipFor(bounds, needsMask)) return false;
+        if (needsMask) maskOut = Mask();
         return true;
     }
 
@@ -425,8 +504,25 @@ struct Canvas::Impl {
         if (!p.Drawable() || !ImageSourceUsable()) return;
         RectD bounds;
         if (!p.Bounds(bounds)) return;
-        const OtsClip* clip = nullptr;
-        if (!ClipFor(bounds, clip)) return;
+        bool needsMask = false;
+        if (!ClipFor(bounds, needsMask)) return;
+        const bool rectangle = p.AsRectangles(rects) && rects.size() == 1;
+        if (rectangle && target->GetFormat() == Surface::Format::ARGB32) {
+            // A rectangle cut by a clip of rectangles is their overlaps: drawn
+            // as such, it needs no mask (a background, or a shadow that
+            // reaches its control's edge).
+            const RectD shape = rects[0];
+            if (!needsMask) {
+                FillDeviceRectUnclipped(shape);
+                return;
+            }
+            if (state.clip.paths.empty() && !state.clip.all) {
+                for (const RectD& c : state.clip.rects)
+                    FillDeviceRectUnclipped(Intersect(c, shape));
+                return;
+            }
+        }
+        const OtsClip* clip = needsMask ? Mask() : nullptr;
         const OtsPaint paint = MakePaint(1.0, nullptr);
         const OtsPath view = p.View();
         const int32_t evenOdd = state.rule == FillRule::EvenOdd ? 1 : 0;
@@ -449,7 +545,8 @@ struct Canvas::Impl {
         RectD bounds;
         if (!p.Bounds(bounds)) return;
         const double reach = 0.5 * state.lineWidth * scale *
-                             std::max(state.join == LineJoin::Miter ? state.miterLimit : 1.0, 1.5);
+                             p.StrokeReach(state.join == LineJoin::Miter ? state.miterLimit : 0.0,
+                                           state.cap == LineCap::Square);
         bounds = {bounds.l - reach, bounds.t - reach, bounds.r + reach, bounds.b + reach};
         const OtsClip* clip = nullptr;
         if (!ClipFor(bounds, clip)) return;
@@ -504,6 +601,68 @@ struct Canvas::Impl {
         ots_stroke_path(Pixels(), W(), H(), &view, &stroke, &paint, &ts, clip);
     }
 
+    // The source over a device rectangle that the clip does not cut: a
+    // picture on whole pixels is composited here, anything else by tiny-skia.
+    void FillDeviceRectUnclipped(const RectD& r) {
+        if (r.Empty()) return;
+        if (BlitImage(r, 1.0)) return;
+        const OtsPaint paint = MakePaint(1.0, nullptr);
+        ots_fill_rect(Pixels(), W(), H(), float(r.l), float(r.t), float(r.r - r.l),
+                      float(r.b - r.t), &paint, nullptr);
+    }
+
+    // Source-over of an unfiltered picture placed on whole pixels (layers,
+    // shadow pictures) over an axis-aligned rectangle: each pixel is
+    // d = s·c + d·(1 − sα·c), c the share of the pixel that the rectangle
+    // covers, with nothing to sample.
+    bool BlitImage(RectD r, double alpha) {
+        const Source& s = state.source;
+        const Matrix& t = s.toDevice;
+        if (s.kind != Source::Kind::Image || s.bilinear || state.op != Operator::Over ||
+            target->GetFormat() != Surface::Format::ARGB32 || t.xx != 1.0 || t.yy != 1.0 ||
+            t.xy != 0.0 || t.yx != 0.0 || t.x0 != std::floor(t.x0) || t.y0 != std::floor(t.y0) ||
+            std::fabs(t.x0) > 1e7 || std::fabs(t.y0) > 1e7)
+            return false;
+        const Surface::Impl& img = s.image->GetImpl();
+        const int ox = int(t.x0), oy = int(t.y0);
+        r = Intersect(r, {double(ox), double(oy), double(ox + img.width), double(oy + img.height)});
+        r = Intersect(r, {0, 0, double(W()), double(H())});
+        if (r.Empty()) return true;
+        const double weight = std::clamp(s.alpha * alpha, 0.0, 1.0);
+        if (weight == 0.0) return true;
+        std::uint8_t* dst = Pixels();
+        const int x0 = int(std::floor(r.l)), x1 = int(std::ceil(r.r));
+        const int y0 = int(std::floor(r.t)), y1 = int(std::ceil(r.b));
+        const double inner = weight * 255.0;
+        for (int y = y0; y < y1; ++y) {
+            auto* d = reinterpret_cast<std::uint32_t*>(dst + size_t(y) * W() * 4);
+            const auto* p = reinterpret_cast<const std::uint32_t*>(
+                img.pixels.data() + (size_t(y - oy) * size_t(img.width) - size_t(ox)) * 4);
+            const double rowShare = Share(y, r.t, r.b);
+            const auto rowWeight = std::uint32_t(std::lround(inner * rowShare));
+            auto edge = [&](int x) {
+                const auto w = std::uint32_t(std::lround(inner * rowShare * Share(x, r.l, r.r)));
+                if (w) d[x] = Over(Scaled(p[x], w), d[x]);
+            };
+            edge(x0);
+            if (x1 - 1 > x0) edge(x1 - 1);
+            if (rowWeight == 0) continue;
+            if (rowWeight == 255) {
+                for (int x = x0 + 1; x < x1 - 1; ++x) {
+                    const std::uint32_t v = p[x];
+                    if (v >= 0xff000000u)
+                        d[x] = v;
+                    else if (v)
+                        d[x] = Over(v, d[x]);
+                }
+            } else {
+                for (int x = x0 + 1; x < x1 - 1; ++x)
+                    if (p[x]) d[x] = Over(Scaled(p[x], rowWeight), d[x]);
+            }
+        }
+        return true;
+    }
+
     // The source over a device rectangle (within the clip).
     void FillDeviceRect(RectD r, double alpha) {
         if (!ImageSourceUsable()) return;
@@ -520,6 +679,7 @@ struct Canvas::Impl {
             r = Intersect(r, b);
             if (r.Empty()) return;
         }
+        if (!clip && BlitImage(r, alpha)) return;
         const OtsPaint paint = MakePaint(alpha, nullptr);
         if (target->GetFormat() == Surface::Format::A8) {
             OnCoverage([&](std::uint8_t* px) {
@@ -1011,6 +1171,39 @@ void Canvas::MaskSurface(const Surface& mask, double x, double y) {
     const double a = std::clamp(rgba[3], 0.0, 1.0);
     auto channel = [a](double v) { return std::clamp(v, 0.0, 1.0) * a * 255.0; };
     const double pc[4] = {channel(rgba[2]), channel(rgba[1]), channel(rgba[0]), a * 255.0};
+    const RectD placed{dx, dy, dx + m.width, dy + m.height};
+    if (d.state.op == Operator::Over && d.state.clip.paths.empty()) {
+        // Composited here: the colour through the coverage and the clip's own
+        // share of each pixel, over what is there.
+        const std::uint32_t color = (std::uint32_t(pc[3] + 0.5) << 24) |
+                                    (std::uint32_t(pc[2] + 0.5) << 16) |
+                                    (std::uint32_t(pc[1] + 0.5) << 8) | std::uint32_t(pc[0] + 0.5);
+        const RectD surface{0, 0, double(d.W()), double(d.H())};
+        auto composite = [&](const RectD& clipRect) {
+            const RectD r = Intersect(Intersect(placed, clipRect), surface);
+            if (r.Empty()) return;
+            const int x0 = int(std::floor(r.l)), x1 = int(std::ceil(r.r));
+            const int y0 = int(std::floor(r.t)), y1 = int(std::ceil(r.b));
+            const bool whole = r.l == x0 && r.r == x1;
+            for (int y = y0; y < y1; ++y) {
+                auto* dst = reinterpret_cast<std::uint32_t*>(d.Pixels() + size_t(y) * d.W() * 4);
+                const std::uint8_t* cov = m.pixels.data() + size_t(y - int(dy)) * size_t(m.width);
+                const double rowShare = Share(y, r.t, r.b);
+                for (int x = x0; x < x1; ++x) {
+                    std::uint32_t c = cov[x - int(dx)];
+                    if (!c) continue;
+                    if (rowShare < 1.0 || (!whole && (x == x0 || x == x1 - 1)))
+                        c = std::uint32_t(std::lround(c * rowShare * Share(x, r.l, r.r)));
+                    if (c) dst[x] = Over(Scaled(color, c), dst[x]);
+                }
+            }
+        };
+        if (d.state.clip.all)
+            composite(surface);
+        else
+            for (const RectD& c : d.state.clip.rects) composite(c);
+        return;
+    }
     const size_t n = size_t(m.width) * size_t(m.height);
     d.scratchPixels.resize(n * 4);
     for (size_t i = 0; i < n; ++i) {

@@ -4,6 +4,16 @@
 #include <cstdlib>
 #include <string>
 
+#ifdef _WIN32
+// Windows has _putenv_s; an empty value removes the variable.
+inline int setenv(const char* name, const char* value, int) {
+    return _putenv_s(name, value);
+}
+inline int unsetenv(const char* name) {
+    return _putenv_s(name, "");
+}
+#endif
+
 class ScopedDataHome {
 public:
     explicit ScopedDataHome(const std::string& path) {

@@ -300,8 +300,8 @@ __attribute__((target("avx2"))) double GradientWide(Embedding& m, std::vector<do
 
 struct BlockError {
     double inverse = 0.0; // the binade's inverse step the block was rounded with
-    double whole = 0.0;   // the block's rows' terms in whole steps
-    bool exact = false;
+    double whole[4] = {}; // each row's terms in whole steps
+    bool exact[4] = {};
 };
 
 // The lanes' four rows of affinities at columns m0 .. m0 + 3, turned into four
@@ -336,14 +336,13 @@ __attribute__((target("avx2"))) inline void AddPair(LaneSums& s, const Embedding
     s.accX = _mm256_add_pd(s.accX, _mm256_mul_pd(dx, c));
     s.accY = _mm256_add_pd(s.accY, _mm256_mul_pd(dy, c));
     if (!counted) return;
-    const __m256d half = _mm256_set1_pd(0.5);
+    // Whole steps to the nearest; a term exactly half way is a tie. A term or
+    // a sum too large for whole steps fails the room check when joined.
     const __m256d x = _mm256_mul_pd(_mm256_mul_pd(e, e), s.scale);
-    const __m256d w = _mm256_floor_pd(x), part = _mm256_sub_pd(x, w);
-    s.whole = _mm256_add_pd(
-        s.whole, _mm256_add_pd(w, _mm256_and_pd(_mm256_cmp_pd(part, half, _CMP_GT_OQ), one)));
-    s.bad =
-        _mm256_or_pd(s.bad, _mm256_or_pd(_mm256_cmp_pd(part, half, _CMP_EQ_OQ),
-                                         _mm256_cmp_pd(x, _mm256_set1_pd(0x1p52), _CMP_NLT_UQ)));
+    const __m256d w = _mm256_round_pd(x, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    s.whole = _mm256_add_pd(s.whole, w);
+    const __m256d off = _mm256_andnot_pd(_mm256_set1_pd(-0.0), _mm256_sub_pd(x, w));
+    s.bad = _mm256_or_pd(s.bad, _mm256_cmp_pd(off, _mm256_set1_pd(0.5), _CMP_EQ_OQ));
 }
 
 // The whole gradient of designs k0 .. k0 + 3 (k0 a multiple of four, all
@@ -368,9 +367,10 @@ __attribute__((target("avx2"))) void DesignBlock(const Embedding& m, size_t k0, 
     double ax[4], ay[4];
     _mm256_storeu_pd(ax, s.accX);
     _mm256_storeu_pd(ay, s.accY);
-    double extra = 0.0;
-    bool exact = inverse > 0.0;
+    double extra[4] = {};
+    bool exact[4] = {};
     for (size_t r = 0; r < 4; ++r) {
+        exact[r] = inverse > 0.0;
         const size_t k = k0 + r;
         for (size_t j = k0; j < k0 + 4; ++j) {
             if (j == k) {
@@ -381,8 +381,8 @@ __attribute__((target("avx2"))) void DesignBlock(const Embedding& m, size_t k0, 
                 ax[r] += t.px;
                 ay[r] += t.py;
                 const double x = t.error * inverse, w = std::floor(x), part = x - w;
-                extra += w + (part > 0.5 ? 1.0 : 0.0);
-                exact = exact && part != 0.5 && x < 0x1p52;
+                extra[r] += w + (part > 0.5 ? 1.0 : 0.0);
+                exact[r] = exact[r] && part != 0.5 && x < 0x1p52;
             } else {
                 const PairTerm t = PairTermOf(m, j, k);
                 ax[r] -= t.px;
@@ -399,9 +399,33 @@ __attribute__((target("avx2"))) void DesignBlock(const Embedding& m, size_t k0, 
     _mm256_storeu_pd(gy, s.accY);
     double lanes[4];
     _mm256_storeu_pd(lanes, s.whole);
+    const int bad = _mm256_movemask_pd(s.bad);
     err.inverse = inverse;
-    err.whole = (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]) + extra;
-    err.exact = exact && _mm256_movemask_pd(s.bad) == 0;
+    for (size_t r = 0; r < 4; ++r) {
+        err.whole[r] = lanes[r] + extra[r];
+        err.exact[r] = exact[r] && (bad & (1 << r)) == 0;
+    }
+}
+
+// Row i's error terms added one by one to `sum`, in column order; the terms
+// themselves four at a time.
+__attribute__((target("avx2"))) double AddRowErrors(const Embedding& m, size_t i, double sum) {
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256d yiX = _mm256_set1_pd(m.yx[i]), yiY = _mm256_set1_pd(m.yy[i]);
+    const double* a = m.affinity.data() + Embedding::At(i, 0);
+    size_t j = 0;
+    for (; j + 4 <= i; j += 4) {
+        const __m256d dx = _mm256_sub_pd(yiX, _mm256_loadu_pd(&m.yx[j]));
+        const __m256d dy = _mm256_sub_pd(yiY, _mm256_loadu_pd(&m.yy[j]));
+        const __m256d d2 =
+            _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)), one);
+        const __m256d e = _mm256_sub_pd(_mm256_loadu_pd(a + j), _mm256_div_pd(one, d2));
+        double terms[4];
+        _mm256_storeu_pd(terms, _mm256_mul_pd(e, e));
+        sum = (((sum + terms[0]) + terms[1]) + terms[2]) + terms[3];
+    }
+    for (; j < i; ++j) sum += PairTermOf(m, i, j).error;
+    return sum;
 }
 
 // The gradient of one design by itself, every pair in index order.
@@ -445,8 +469,7 @@ public:
     size_t Count() const { return mThreads.size() + 1; }
 
     // job(worker, workers) on every worker.
-    template <typename Job>
-    void Run(const Job& job) {
+    template <typename Job> void Run(const Job& job) {
         {
             const std::lock_guard<std::mutex> hold(mLock);
             mJob = [&job](size_t w, size_t count) { job(w, count); };
@@ -503,19 +526,20 @@ public:
                  b = mNext.fetch_add(1, std::memory_order_relaxed))
                 DesignBlock(mM, 4 * b, mInverse[b], &mM.gx[4 * b], &mM.gy[4 * b], mErrors[b]);
         });
-        // Join the blocks' error sums in order; a block that left its binade,
-        // held a tie or was rounded for another binade is added term by term.
+        // Join the rows' error sums in order; a row that leaves its binade,
+        // holds a tie or was rounded for another binade is added term by term.
         double error = 0.0, penalty = 0.0;
         for (size_t b = 0; b < mBlocks; ++b) {
-            const ErrorSteps steps(error);
             const BlockError& e = mErrors[b];
-            mInverse[b] = steps.usable ? steps.inverse : 0.0;
-            if (e.exact && steps.usable && e.inverse == steps.inverse && steps.Fits(e.whole)) {
-                error = steps.After(e.whole);
-                continue;
+            for (size_t r = 0; r < 4; ++r) {
+                const ErrorSteps steps(error);
+                if (r == 0) mInverse[b] = steps.usable ? steps.inverse : 0.0;
+                if (e.exact[r] && steps.usable && e.inverse == steps.inverse &&
+                    steps.Fits(e.whole[r]))
+                    error = steps.After(e.whole[r]);
+                else
+                    error = AddRowErrors(mM, 4 * b + r, error);
             }
-            for (size_t i = 4 * b; i < 4 * b + 4; ++i)
-                for (size_t j = 0; j < i; ++j) error += PairTermOf(mM, i, j).error;
         }
         for (size_t i = 4 * mBlocks; i < mM.n; ++i) {
             for (size_t j = 0; j < i; ++j) error += PairTermOf(mM, i, j).error;
@@ -577,7 +601,7 @@ size_t HelperThreads(size_t) {
 
 } // namespace
 
-std::vector<IVec2> EmbedDesigns(const DesignRows& rows) {
+std::vector<IVec2> EmbedDesigns(const DesignRows& rows, std::vector<double>* costs) {
     const size_t n = rows.size();
     if (n == 0) return {};
     if (n == 1) return {IVec2(0.5f, 0.5f)};
@@ -668,6 +692,7 @@ std::vector<IVec2> EmbedDesigns(const DesignRows& rows) {
                                    : Gradient(m);
         if (iteration > 0) step = std::max(step * (prevCost >= cost ? 1.333 : 0.333), 0.00001);
         prevCost = cost;
+        if (costs != nullptr) costs->push_back(cost);
         for (size_t i = 0; i < n; ++i) {
             adapt(m.gx[i], prevGrad[i].x, gain[i].x);
             adapt(m.gy[i], prevGrad[i].y, gain[i].y);

@@ -33,4 +33,7 @@ std::vector<size_t> FirstEqualRows(const DesignRows& rows);
 // One design, or an axis on which every position is equal or the extent is
 // not finite, gives 0.5 on that axis; a position that comes out non-finite is
 // put at the centre. Rows that are equal get exactly equal positions.
-std::vector<iplug::igraphics::IVec2> EmbedDesigns(const DesignRows& rows);
+// With `costs` given, the cost of every step of the descent is appended to
+// it (what the step sizes followed).
+std::vector<iplug::igraphics::IVec2> EmbedDesigns(const DesignRows& rows,
+                                                  std::vector<double>* costs = nullptr);

@@ -203,8 +203,15 @@ TEST(EmbedDesigns, PositionsAreExactlyThoseOfThePlainSums) {
     cases.push_back({"designs along a line", collinear});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::vector<IVec2> fast = EmbedDesigns(c.rows);
-        const std::vector<IVec2> plain = reference::ReferenceEmbedDesigns(c.rows);
+        std::vector<double> fastCosts, plainCosts;
+        const std::vector<IVec2> fast = EmbedDesigns(c.rows, &fastCosts);
+        const std::vector<IVec2> plain = reference::ReferenceEmbedDesigns(c.rows, &plainCosts);
+        // Every step's cost to the last bit: the error sum's order shows here
+        // first, long before it moves a point.
+        ASSERT_EQ(fastCosts.size(), plainCosts.size());
+        for (size_t i = 0; i < fastCosts.size(); ++i)
+            ASSERT_EQ(std::memcmp(&fastCosts[i], &plainCosts[i], sizeof(double)), 0)
+                << "step " << i << ": " << fastCosts[i] << " against " << plainCosts[i];
         ASSERT_EQ(fast.size(), plain.size());
         for (size_t i = 0; i < fast.size(); ++i) {
             EXPECT_EQ(std::memcmp(&fast[i], &plain[i], sizeof(IVec2)), 0)

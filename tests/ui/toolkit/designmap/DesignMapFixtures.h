@@ -24,8 +24,9 @@ private:
 
 inline DevicePresetEntry Design(const char* prefix, size_t index, std::vector<float> values) {
     DevicePresetEntry e;
-    e.name = prefix;
-    e.name += std::to_string(index);
+    // Built in one piece: assigning the prefix first trips a false overlap
+    // warning of GCC 12 in some inlining contexts.
+    e.name = std::string(prefix).append(std::to_string(index));
     e.values = std::move(values);
     return e;
 }

@@ -1,12 +1,15 @@
 #include "ui/toolkit/designmap/DesignMapLayout.h"
 
 #include "tests/ui/toolkit/designmap/DesignMapFixtures.h"
+#include "tests/ui/toolkit/designmap/ReferenceLayout.h"
 #include "ui/toolkit/designmap/Barycentric.h"
 #include "ui/toolkit/designmap/DesignEmbedding.h"
+#include "ui/toolkit/designmap/Triangulator.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -306,6 +309,47 @@ TEST(DesignMapLayout, FindNodeMatchesTheFilePathBelowTheFolder) {
     EXPECT_EQ(layout.FindNode("cold.amp"), -1); // the browser list's exact bytes
     EXPECT_EQ(layout.FindNode("Warm.amp"), -1);
     EXPECT_EQ(layout.FindNode(""), -1);
+}
+
+// The whole layout against the plain arithmetic: the embedding summed pair
+// by pair, the close points moved apart, and the empty-circle rule tried on
+// every triple of the triangulated points. Points bit for bit, triangles
+// one for one, ties included.
+TEST(DesignMapLayout, PointsAndTrianglesAreThoseOfThePlainArithmetic) {
+    std::vector<ListCase> lists = Lists();
+    std::vector<std::vector<float>> lattice;
+    for (int i = 0; i < 12; ++i)
+        for (int j = 0; j < 12; ++j) lattice.push_back({i / 11.0f, j / 11.0f});
+    lists.push_back({"a lattice of 144 designs", Values(lattice), false, true});
+    std::vector<DevicePresetEntry> twice = RandomDesigns(120, 11, 9u);
+    const std::vector<DevicePresetEntry> again = twice;
+    twice.insert(twice.end(), again.begin(), again.end());
+    lists.push_back({"120 designs, each twice", twice, true, true});
+    for (const ListCase& c : lists) {
+        SCOPED_TRACE(c.what);
+        DesignMapLayout layout;
+        ASSERT_TRUE(layout.BuildLayout(c.entries));
+
+        const std::vector<std::vector<float>> rows = LayoutRows(c.entries);
+        const std::vector<size_t> first = FirstEqualRows(rows);
+        std::vector<IVec2> points = reference::ReferenceEmbedDesigns(rows);
+        SeparateClosePoints(points, first, 1e-4f, 0.15f, 0.85f);
+        ASSERT_EQ(layout.mPoints.size(), points.size() + DesignMapLayout::kCornerCount);
+        for (size_t i = 0; i < points.size(); ++i)
+            EXPECT_EQ(std::memcmp(&layout.mPoints[i], &points[i], sizeof(IVec2)), 0) << i;
+
+        std::vector<float> xy;
+        std::vector<int32_t> pointOf;
+        for (size_t i = 0; i < layout.mPoints.size(); ++i) {
+            if (i < first.size() && first[i] != i) continue;
+            xy.insert(xy.end(), {layout.mPoints[i].x, layout.mPoints[i].y});
+            pointOf.push_back(static_cast<int32_t>(i));
+        }
+        std::vector<int32_t> triangles;
+        for (int32_t t : EmptyCircleTriangles(xy.data(), static_cast<int32_t>(pointOf.size())))
+            triangles.push_back(pointOf[size_t(t)]);
+        EXPECT_EQ(layout.mTriangles, triangles);
+    }
 }
 
 TEST(LayoutRows, ReadsEveryEntryAsFiniteValuesInRange) {

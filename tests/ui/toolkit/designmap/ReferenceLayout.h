@@ -33,7 +33,8 @@ inline void ReferenceNormaliseAxis(const std::vector<RefVec>& y, double RefVec::
         points[i].*out = spread ? float((y[i].*axis - lo) * 0.7 / extent + 0.15) : 0.5f;
 }
 
-inline std::vector<IVec2> ReferenceEmbedDesigns(const DesignRows& rows) {
+inline std::vector<IVec2> ReferenceEmbedDesigns(const DesignRows& rows,
+                                                std::vector<double>* costs = nullptr) {
     const size_t n = rows.size();
     if (n == 0) return {};
     if (n == 1) return {IVec2(0.5f, 0.5f)};
@@ -111,6 +112,7 @@ inline std::vector<IVec2> ReferenceEmbedDesigns(const DesignRows& rows) {
         const double cost = penalty + error;
         if (iteration > 0) step = std::max(step * (prevCost >= cost ? 1.333 : 0.333), 0.00001);
         prevCost = cost;
+        if (costs != nullptr) costs->push_back(cost);
         for (size_t i = 0; i < n; ++i) {
             adapt(grad[i].x, prevGrad[i].x, gain[i].x);
             adapt(grad[i].y, prevGrad[i].y, gain[i].y);
