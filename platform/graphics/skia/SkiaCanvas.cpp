@@ -45,6 +45,31 @@ RectD Intersect(const RectD& a, const RectD& b) {
     return {std::max(a.l, b.l), std::max(a.t, b.t), std::min(a.r, b.r), std::min(a.b, b.b)};
 }
 
+// Source-over of one premultiplied pixel (4 bytes, any channel order) onto
+// another, each channel d = s + d·(255 − sα)/255 rounded, two channels a word.
+inline std::uint32_t Over(std::uint32_t s, std::uint32_t d) {
+    const std::uint32_t keep = 255u - (s >> 24);
+    std::uint32_t rb = (d & 0x00ff00ffu) * keep + 0x00800080u;
+    std::uint32_t ag = ((d >> 8) & 0x00ff00ffu) * keep + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+    ag = (ag + ((ag >> 8) & 0x00ff00ffu)) & 0xff00ff00u;
+    return s + (rb | ag);
+}
+
+// A premultiplied pixel scaled by w/255, rounded.
+inline std::uint32_t Scaled(std::uint32_t s, std::uint32_t w) {
+    std::uint32_t rb = (s & 0x00ff00ffu) * w + 0x00800080u;
+    std::uint32_t ag = ((s >> 8) & 0x00ff00ffu) * w + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+    ag = (ag + ((ag >> 8) & 0x00ff00ffu)) & 0xff00ff00u;
+    return rb | ag;
+}
+
+// Share of pixel i that [lo, hi) covers.
+inline double Share(int i, double lo, double hi) {
+    return std::clamp(std::min(hi, i + 1.0) - std::max(lo, double(i)), 0.0, 1.0);
+}
+
 OtsTransform ToOts(const Matrix& m) {
     return {float(m.xx), float(m.yx), float(m.xy), float(m.yy), float(m.x0), float(m.y0)};
 }
@@ -155,6 +180,52 @@ struct PathData {
         cy = startY;
     }
     bool Drawable() const { return verbs.size() > 1; }
+    // How far a stroke reaches beyond the path, in half line widths: one for
+    // round and bevel joins, √2 for square caps, and for miter joins the
+    // longest miter of the path's corners below the limit (a sharper one is
+    // bevelled). miterLimit 0: no miter joins.
+    double StrokeReach(double miterLimit, bool squareCaps) const {
+        double reach = squareCaps ? 1.4143 : 1.0;
+        if (!(miterLimit > 1.0)) return reach;
+        size_t p = 0;
+        double sx = 0, sy = 0, lx = 0, ly = 0;     // sub-path start, last point
+        double fdx = 0, fdy = 0, pdx = 0, pdy = 0; // first and last direction
+        bool haveFirst = false;
+        auto corner = [&](double ax, double ay, double bx, double by) {
+            const double cosine = ax * bx + ay * by; // of the turn between the directions
+            const double half = std::sqrt(std::max(0.0, (1.0 - cosine) * 0.5));
+            if (half > 0.0 && 1.0 / half <= miterLimit) reach = std::max(reach, 1.0 / half);
+        };
+        auto segment = [&](double x, double y) {
+            double dx = x - lx, dy = y - ly;
+            const double len = std::sqrt(dx * dx + dy * dy);
+            if (!(len > 1e-9)) return;
+            dx /= len, dy /= len;
+            if (haveFirst)
+                corner(-pdx, -pdy, dx, dy);
+            else
+                fdx = dx, fdy = dy, haveFirst = true;
+            pdx = dx, pdy = dy;
+            lx = x, ly = y;
+        };
+        for (std::uint8_t v : verbs) {
+            if (v == OTS_MOVE) {
+                sx = lx = points[p], sy = ly = points[p + 1];
+                haveFirst = false;
+                p += 2;
+            } else if (v == OTS_LINE) {
+                segment(points[p], points[p + 1]);
+                p += 2;
+            } else if (v == OTS_CUBIC) { // not made here (curves are flattened); be safe
+                return std::max(reach, miterLimit);
+            } else if (v == OTS_CLOSE) {
+                segment(sx, sy);
+                if (haveFirst) corner(-pdx, -pdy, fdx, fdy);
+                haveFirst = false;
+            }
+        }
+        return reach;
+    }
     OtsPath View() const { return {verbs.data(), verbs.size(), points.data(), points.size()}; }
     bool Bounds(RectD& out) const {
         if (points.empty()) return false;
@@ -474,7 +545,8 @@ struct Canvas::Impl {
         RectD bounds;
         if (!p.Bounds(bounds)) return;
         const double reach = 0.5 * state.lineWidth * scale *
-                             std::max(state.join == LineJoin::Miter ? state.miterLimit : 1.0, 1.5);
+                             p.StrokeReach(state.join == LineJoin::Miter ? state.miterLimit : 0.0,
+                                           state.cap == LineCap::Square);
         bounds = {bounds.l - reach, bounds.t - reach, bounds.r + reach, bounds.b + reach};
         const OtsClip* clip = nullptr;
         if (!ClipFor(bounds, clip)) return;
@@ -558,49 +630,34 @@ struct Canvas::Impl {
         if (r.Empty()) return true;
         const double weight = std::clamp(s.alpha * alpha, 0.0, 1.0);
         if (weight == 0.0) return true;
-        auto div255 = [](unsigned v) { return (v + 128 + ((v + 128) >> 8)) >> 8; };
-        // Share of pixel i that [lo, hi) covers.
-        auto share = [](int i, double lo, double hi) {
-            return std::clamp(std::min(hi, i + 1.0) - std::max(lo, double(i)), 0.0, 1.0);
-        };
         std::uint8_t* dst = Pixels();
-        const size_t dstStride = size_t(W()) * 4, srcStride = size_t(img.width) * 4;
         const int x0 = int(std::floor(r.l)), x1 = int(std::ceil(r.r));
         const int y0 = int(std::floor(r.t)), y1 = int(std::ceil(r.b));
         const double inner = weight * 255.0;
         for (int y = y0; y < y1; ++y) {
-            const double rowShare = share(y, r.t, r.b);
-            std::uint8_t* d = dst + size_t(y) * dstStride + size_t(x0) * 4;
-            const std::uint8_t* p =
-                img.pixels.data() + size_t(y - oy) * srcStride + size_t(x0 - ox) * 4;
-            const unsigned rowWeight = unsigned(std::lround(inner * rowShare));
-            auto blend = [&](std::uint8_t* dp, const std::uint8_t* sp, unsigned w) {
-                unsigned sc[4] = {sp[0], sp[1], sp[2], sp[3]};
-                if (w != 255)
-                    for (unsigned& c : sc) c = div255(c * w);
-                if (sc[3] == 0 && (sc[0] | sc[1] | sc[2]) == 0) return;
-                const unsigned keep = 255 - sc[3];
-                for (int k = 0; k < 4; ++k) dp[k] = std::uint8_t(sc[k] + div255(dp[k] * keep));
-            };
+            auto* d = reinterpret_cast<std::uint32_t*>(dst + size_t(y) * W() * 4);
+            const auto* p = reinterpret_cast<const std::uint32_t*>(
+                img.pixels.data() + (size_t(y - oy) * size_t(img.width) - size_t(ox)) * 4);
+            const double rowShare = Share(y, r.t, r.b);
+            const auto rowWeight = std::uint32_t(std::lround(inner * rowShare));
             auto edge = [&](int x) {
-                const unsigned w = unsigned(std::lround(inner * rowShare * share(x, r.l, r.r)));
-                if (w) blend(d + size_t(x - x0) * 4, p + size_t(x - x0) * 4, w);
+                const auto w = std::uint32_t(std::lround(inner * rowShare * Share(x, r.l, r.r)));
+                if (w) d[x] = Over(Scaled(p[x], w), d[x]);
             };
             edge(x0);
             if (x1 - 1 > x0) edge(x1 - 1);
             if (rowWeight == 0) continue;
-            for (int x = x0 + 1; x < x1 - 1; ++x) {
-                std::uint8_t* dp = d + size_t(x - x0) * 4;
-                const std::uint8_t* sp = p + size_t(x - x0) * 4;
-                if (rowWeight == 255) {
-                    const unsigned a = sp[3];
-                    if (a == 0) continue; // premultiplied: nothing to add
-                    if (a == 255) {
-                        std::memcpy(dp, sp, 4);
-                        continue;
-                    }
+            if (rowWeight == 255) {
+                for (int x = x0 + 1; x < x1 - 1; ++x) {
+                    const std::uint32_t v = p[x];
+                    if (v >= 0xff000000u)
+                        d[x] = v;
+                    else if (v)
+                        d[x] = Over(v, d[x]);
                 }
-                blend(dp, sp, rowWeight);
+            } else {
+                for (int x = x0 + 1; x < x1 - 1; ++x)
+                    if (p[x]) d[x] = Over(Scaled(p[x], rowWeight), d[x]);
             }
         }
         return true;
@@ -1114,6 +1171,39 @@ void Canvas::MaskSurface(const Surface& mask, double x, double y) {
     const double a = std::clamp(rgba[3], 0.0, 1.0);
     auto channel = [a](double v) { return std::clamp(v, 0.0, 1.0) * a * 255.0; };
     const double pc[4] = {channel(rgba[2]), channel(rgba[1]), channel(rgba[0]), a * 255.0};
+    const RectD placed{dx, dy, dx + m.width, dy + m.height};
+    if (d.state.op == Operator::Over && d.state.clip.paths.empty()) {
+        // Composited here: the colour through the coverage and the clip's own
+        // share of each pixel, over what is there.
+        const std::uint32_t color = (std::uint32_t(pc[3] + 0.5) << 24) |
+                                    (std::uint32_t(pc[2] + 0.5) << 16) |
+                                    (std::uint32_t(pc[1] + 0.5) << 8) | std::uint32_t(pc[0] + 0.5);
+        const RectD surface{0, 0, double(d.W()), double(d.H())};
+        auto composite = [&](const RectD& clipRect) {
+            const RectD r = Intersect(Intersect(placed, clipRect), surface);
+            if (r.Empty()) return;
+            const int x0 = int(std::floor(r.l)), x1 = int(std::ceil(r.r));
+            const int y0 = int(std::floor(r.t)), y1 = int(std::ceil(r.b));
+            const bool whole = r.l == x0 && r.r == x1;
+            for (int y = y0; y < y1; ++y) {
+                auto* dst = reinterpret_cast<std::uint32_t*>(d.Pixels() + size_t(y) * d.W() * 4);
+                const std::uint8_t* cov = m.pixels.data() + size_t(y - int(dy)) * size_t(m.width);
+                const double rowShare = Share(y, r.t, r.b);
+                for (int x = x0; x < x1; ++x) {
+                    std::uint32_t c = cov[x - int(dx)];
+                    if (!c) continue;
+                    if (rowShare < 1.0 || (!whole && (x == x0 || x == x1 - 1)))
+                        c = std::uint32_t(std::lround(c * rowShare * Share(x, r.l, r.r)));
+                    if (c) dst[x] = Over(Scaled(color, c), dst[x]);
+                }
+            }
+        };
+        if (d.state.clip.all)
+            composite(surface);
+        else
+            for (const RectD& c : d.state.clip.rects) composite(c);
+        return;
+    }
     const size_t n = size_t(m.width) * size_t(m.height);
     d.scratchPixels.resize(n * 4);
     for (size_t i = 0; i < n; ++i) {
