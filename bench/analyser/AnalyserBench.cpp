@@ -1,7 +1,10 @@
 // Cost of one analyser frame (the FFTs and the drawing) in each display mode
 // and section view, at 48 kHz with 800 new samples a frame, at 100 % and 200 %
 // (goals: 2 ms and 5 ms), and X-Y at 384 kHz with 6400; the allocations per
-// frame as a counter (goal 0). RealFft::Forward beside PFFFT's own ordered
+// frame as a counter (goal 0). The Wave display also of a mono signal: both
+// channels the same, and here (the rings written directly) the output the
+// same as the input, so every trace's coverage serves the next; goals for the
+// Wave frame 0.6 ms and 1.2 ms. RealFft::Forward beside PFFFT's own ordered
 // transform on the same aligned buffers (goal: within 2×).
 
 #include "tests/ui/editor/analyser/AnalyserFixture.h"
@@ -23,11 +26,13 @@ struct Display {
     const char* name;
     int mode, section;
     float rate;
+    bool mono = false; // both channels the same signal
 };
-const Display kDisplays[] = {
-    {"wave", 0, -1, 48000},     {"spectrum", 1, -1, 48000}, {"in/out", 2, -1, 48000},
-    {"mid/side", 3, -1, 48000}, {"filter", 0, 0, 48000},    {"amp", 0, 1, 48000},
-    {"speaker", 0, 2, 48000},   {"mix", 0, 3, 48000},       {"x-y 384k", 2, -1, 384000}};
+const Display kDisplays[] = {{"wave", 0, -1, 48000},      {"spectrum", 1, -1, 48000},
+                             {"in/out", 2, -1, 48000},    {"mid/side", 3, -1, 48000},
+                             {"filter", 0, 0, 48000},     {"amp", 0, 1, 48000},
+                             {"speaker", 0, 2, 48000},    {"mix", 0, 3, 48000},
+                             {"x-y 384k", 2, -1, 384000}, {"wave mono", 0, -1, 48000, true}};
 
 void BM_ScopeFrame(benchmark::State& state) {
     const Display& d = kDisplays[state.range(0)];
@@ -39,7 +44,8 @@ void BM_ScopeFrame(benchmark::State& state) {
     s.scope->mShowLegend = true;
     const int perFrame = int(d.rate / 60);
     auto signal = [&](int c, int64_t t) {
-        return Sine(220 + 110 * c, d.rate, t, 0.5) + Sine(3100, d.rate, t, 0.2);
+        const int k = d.mono ? 0 : c;
+        return Sine(220 + 110 * k, d.rate, t, 0.5) + Sine(3100, d.rate, t, 0.2);
     };
     for (int i = 0; i < 60; ++i) { // warm the layer, the caches and the scale
         s.Write(signal, perFrame);
@@ -67,6 +73,7 @@ void BM_ScopeFrame(benchmark::State& state) {
 BENCHMARK(BM_ScopeFrame)
     ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7}, {100, 200}})
     ->Args({8, 100})
+    ->ArgsProduct({{9}, {100, 200}})
     ->Unit(benchmark::kMillisecond);
 
 void BM_RealFftForward(benchmark::State& state) {

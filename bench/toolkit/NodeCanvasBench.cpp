@@ -14,6 +14,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <memory>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -105,5 +109,64 @@ BENCHMARK(BM_MapPageSwitch)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
+
+} // namespace
+
+namespace {
+
+// A speakers folder that holds mostly other files: 1 000 pictures of 64 KB
+// beside 20 designs. The scan refuses the pictures from their sizes; the
+// reference reads every file whole, as the scan did before.
+const TempDir& MixedFolder() {
+    static std::unique_ptr<TempDir> folder;
+    if (!folder) {
+        folder = std::make_unique<TempDir>();
+        VuskFx fx;
+        const std::vector<uint8_t> design = WriteDesignFile(2, fx);
+        const std::string picture(64 * 1024, '\x55');
+        char name[32];
+        for (int i = 0; i < 1000; ++i) {
+            std::snprintf(name, sizeof name, "p%d.png", i);
+            folder->Put(name, picture);
+        }
+        for (int i = 0; i < 20; ++i) {
+            std::snprintf(name, sizeof name, "d%d.cab", i);
+            folder->Put(name, std::string(design.begin(), design.end()));
+        }
+    }
+    return *folder;
+}
+
+void BM_DesignScanAmongOtherFiles(benchmark::State& state) {
+    const std::string root = MixedFolder().path().generic_string() + "/";
+    VuskFx fx;
+    DevicePresetList list;
+    // The refusals' lines go nowhere while the scan runs.
+    std::fflush(stdout);
+    const int console = dup(1), nowhere = open("/dev/null", O_WRONLY);
+    dup2(nowhere, 1);
+    for (auto _ : state) {
+        ScanDesignFolder(2, root, fx, list);
+        benchmark::DoNotOptimize(list.entries.data());
+    }
+    std::fflush(stdout);
+    dup2(console, 1);
+    close(nowhere);
+    close(console);
+    state.counters["designs"] = static_cast<double>(list.entries.size());
+}
+BENCHMARK(BM_DesignScanAmongOtherFiles)->Unit(benchmark::kMillisecond);
+
+// Reference: every file of the folder read whole.
+void BM_ReadEveryFileOfTheFolder(benchmark::State& state) {
+    const std::string root = MixedFolder().path().generic_string() + "/";
+    for (auto _ : state) {
+        size_t bytes = 0;
+        for (const std::string& path : ScanDirectoryRecursive(root))
+            bytes += ReadFileBytes((root + path).c_str()).size();
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+BENCHMARK(BM_ReadEveryFileOfTheFolder)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -23,10 +23,9 @@ struct Canvas::Impl {
     cairo_t* cr = nullptr;
     double sourceAlpha = 1.0; // of an image source, applied when filling
     std::vector<cairo_path_t*> keptPaths;
-    cairo_surface_t* coverage = nullptr; // StrokeThroughCoverage's scratch
+    CoverageScratch coverage;
     ~Impl() {
         for (cairo_path_t* p : keptPaths) cairo_path_destroy(p);
-        if (coverage) cairo_surface_destroy(coverage);
     }
 };
 

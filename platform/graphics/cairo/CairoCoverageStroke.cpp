@@ -7,7 +7,10 @@
 // within the same bounds, and the one composite does the same arithmetic per
 // pixel. (A scratch cut to the stroke's own box does not: its different bounds
 // change a rare pixel by a unit.) Only the box the stroke can reach is
-// composited and cleared afterwards. Opaque strokes keep Cairo's own path (it
+// composited, and the coverage stays until another stroke needs the scratch:
+// a stroke of the same path and settings right after (the traces of a mono
+// signal's two channels, or of an input and an output that are the same)
+// reuses it without rasterising again. Opaque strokes keep Cairo's own path (it
 // fills their spans directly), as do clipped targets and strokes over a small
 // part of the target's rows, where the set-up would cost more than it saves.
 
@@ -81,9 +84,66 @@ void CopyStrokeState(cairo_t* from, cairo_t* to) {
         cairo_set_dash(to, dash.data(), dashes, offset);
     }
 }
+
+// What decides a stroke's coverage besides its path. Dashed strokes are never
+// taken for the same.
+CoverageScratch::Stroke StrokeOf(cairo_t* cr) {
+    CoverageScratch::Stroke k;
+    cairo_get_matrix(cr, &k.matrix);
+    k.width = cairo_get_line_width(cr);
+    k.miter = cairo_get_miter_limit(cr);
+    k.tolerance = cairo_get_tolerance(cr);
+    k.cap = int(cairo_get_line_cap(cr));
+    k.join = int(cairo_get_line_join(cr));
+    k.antialias = int(cairo_get_antialias(cr));
+    k.dashed = cairo_get_dash_count(cr) > 0;
+    return k;
+}
+
+bool Same(const CoverageScratch::Stroke& a, const CoverageScratch::Stroke& b) {
+    const cairo_matrix_t &m = a.matrix, &n = b.matrix;
+    return !a.dashed && !b.dashed && m.xx == n.xx && m.yx == n.yx && m.xy == n.xy && m.yy == n.yy &&
+           m.x0 == n.x0 && m.y0 == n.y0 && a.width == b.width && a.miter == b.miter &&
+           a.tolerance == b.tolerance && a.cap == b.cap && a.join == b.join &&
+           a.antialias == b.antialias;
+}
+
+bool Same(const cairo_path_t* a, const cairo_path_t* b) {
+    if (!a || !b || a->status != CAIRO_STATUS_SUCCESS || b->status != CAIRO_STATUS_SUCCESS ||
+        a->num_data != b->num_data)
+        return false;
+    // Element by element: a header fills only part of its entry.
+    for (int i = 0; i < a->num_data;) {
+        const cairo_path_data_t &h = a->data[i], &k = b->data[i];
+        if (h.header.type != k.header.type || h.header.length != k.header.length ||
+            h.header.length < 1)
+            return false;
+        for (int j = 1; j < h.header.length; ++j) {
+            const cairo_path_data_t &p = a->data[i + j], &q = b->data[i + j];
+            if (p.point.x != q.point.x || p.point.y != q.point.y) return false;
+        }
+        i += h.header.length;
+    }
+    return true;
+}
 } // namespace
 
-bool StrokeThroughCoverage(cairo_t* cr, cairo_surface_t*& scratch) {
+CoverageScratch::~CoverageScratch() {
+    if (path) cairo_path_destroy(path);
+    if (surface) cairo_surface_destroy(surface);
+}
+
+void CoverageScratch::Clear() {
+    if (!holds) return;
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = box[1]; y < box[3]; ++y)
+        std::memset(data + std::ptrdiff_t(y) * stride + box[0], 0, size_t(box[2] - box[0]));
+    cairo_surface_mark_dirty(surface);
+    holds = false;
+}
+
+bool StrokeThroughCoverage(cairo_t* cr, CoverageScratch& scratch) {
     cairo_pattern_t* source = cairo_get_source(cr);
     double red, green, blue, alpha = 1.0;
     if (cairo_pattern_get_type(source) != CAIRO_PATTERN_TYPE_SOLID ||
@@ -102,41 +162,48 @@ bool StrokeThroughCoverage(cairo_t* cr, cairo_surface_t*& scratch) {
     if (!StrokeBox(cr, width, height, box) || 3 * (box[3] - box[1]) < height ||
         !Unclipped(cr, width, height))
         return false;
-    if (!scratch || cairo_image_surface_get_width(scratch) != width ||
-        cairo_image_surface_get_height(scratch) != height) {
-        if (scratch) cairo_surface_destroy(scratch);
-        scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
-        if (cairo_surface_status(scratch) != CAIRO_STATUS_SUCCESS) {
-            cairo_surface_destroy(scratch);
-            scratch = nullptr;
+    if (!scratch.surface || cairo_image_surface_get_width(scratch.surface) != width ||
+        cairo_image_surface_get_height(scratch.surface) != height) {
+        if (scratch.surface) cairo_surface_destroy(scratch.surface);
+        scratch.holds = false;
+        scratch.surface = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+        if (cairo_surface_status(scratch.surface) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(scratch.surface);
+            scratch.surface = nullptr;
             return false;
         }
     }
-    // The path reaches the scratch in device coordinates and comes back
-    // unchanged: a transform of whole pixels and a scale.
-    cairo_t* s = cairo_create(scratch);
-    CopyStrokeState(cr, s);
     cairo_path_t* path = cairo_copy_path(cr);
-    cairo_append_path(s, path);
-    cairo_path_destroy(path);
-    cairo_stroke(s);
-    cairo_destroy(s);
-    cairo_surface_flush(scratch);
+    const CoverageScratch::Stroke stroke = StrokeOf(cr);
+    if (scratch.holds && Same(stroke, scratch.stroke) && Same(path, scratch.path)) {
+        // The stroke before had the same path and settings (the two channels of a
+        // mono signal, say): its coverage is this one's.
+        cairo_path_destroy(path);
+    } else {
+        scratch.Clear();
+        // The path reaches the scratch in device coordinates and comes back
+        // unchanged: a transform of whole pixels and a scale.
+        cairo_t* s = cairo_create(scratch.surface);
+        CopyStrokeState(cr, s);
+        cairo_append_path(s, path);
+        cairo_stroke(s);
+        cairo_destroy(s);
+        cairo_surface_flush(scratch.surface);
+        if (scratch.path) cairo_path_destroy(scratch.path);
+        scratch.path = path;
+        scratch.stroke = stroke;
+        std::copy(box, box + 4, scratch.box);
+        scratch.holds = true;
+    }
 
     cairo_new_path(cr);
     cairo_save(cr);
     cairo_identity_matrix(cr);
     cairo_rectangle(cr, box[0], box[1], box[2] - box[0], box[3] - box[1]);
     cairo_clip(cr);
-    cairo_mask_surface(cr, scratch, 0.0, 0.0); // the source colour through the coverage
+    // The source colour through the coverage.
+    cairo_mask_surface(cr, scratch.surface, 0.0, 0.0);
     cairo_restore(cr);
-
-    // Clear for the next stroke: the coverage lies inside the box.
-    unsigned char* data = cairo_image_surface_get_data(scratch);
-    const int stride = cairo_image_surface_get_stride(scratch);
-    for (int y = box[1]; y < box[3]; ++y)
-        std::memset(data + std::ptrdiff_t(y) * stride + box[0], 0, size_t(box[2] - box[0]));
-    cairo_surface_mark_dirty(scratch);
     return true;
 }
 

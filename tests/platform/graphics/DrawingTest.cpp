@@ -163,7 +163,8 @@ TEST(Drawing, AddBlendSumsTheChannels) {
 // analyser's traces do, gives the same bytes whether the stroke keeps its path
 // or not (the two take different routes through the rasteriser): long and
 // short, straight and curved, both antialiasing modes, joins, caps, dashes,
-// thin and wide, blend weights, paths that leave the layer, and scales.
+// thin and wide, blend weights, paths that leave the layer, scales, and the
+// same path stroked again in other colours.
 TEST(Drawing, TranslucentStrokesInALayerAreTheSameWithOrWithoutTheirPath) {
     struct Case {
         const char* name;
@@ -174,27 +175,32 @@ TEST(Drawing, TranslucentStrokesInALayerAreTheSameWithOrWithoutTheirPath) {
         ELineCap cap;
         bool dashed, curved, outside;
         float weight;
+        int repeats; // strokes of the same path, each in the next colour
     };
     const IColor red(150, 255, 80, 60), grey(60, 200, 200, 200);
     const Case cases[] = {
         {"trace", 1.f, 1.5f, red, EAntialias::Fast, ELineJoin::Miter, ELineCap::Butt, false, false,
-         false, 1.f},
+         false, 1.f, 1},
         {"trace 200 %", 2.f, 1.5f, red, EAntialias::Fast, ELineJoin::Miter, ELineCap::Butt, false,
-         false, false, 1.f},
+         false, false, 1.f, 1},
         {"trace 150 %", 1.5f, 1.5f, grey, EAntialias::Fast, ELineJoin::Miter, ELineCap::Butt, false,
-         false, false, 1.f},
+         false, false, 1.f, 1},
         {"smooth curve", 1.f, 1.5f, grey, EAntialias::Default, ELineJoin::Miter, ELineCap::Butt,
-         false, true, false, 1.f},
+         false, true, false, 1.f, 1},
         {"round, wide", 2.f, 7.f, red, EAntialias::Default, ELineJoin::Round, ELineCap::Round,
-         false, false, false, 1.f},
+         false, false, false, 1.f, 1},
         {"bevel, square", 1.f, 3.f, red, EAntialias::Fast, ELineJoin::Bevel, ELineCap::Square,
-         false, true, false, 1.f},
+         false, true, false, 1.f, 1},
         {"dashed", 1.f, 2.f, grey, EAntialias::Default, ELineJoin::Miter, ELineCap::Butt, true,
-         false, false, 1.f},
+         false, false, 1.f, 1},
         {"leaves the layer", 2.f, 1.5f, red, EAntialias::Fast, ELineJoin::Miter, ELineCap::Butt,
-         false, true, true, 1.f},
+         false, true, true, 1.f, 1},
         {"blend weight", 1.f, 1.5f, COLOR_RED, EAntialias::Fast, ELineJoin::Miter, ELineCap::Butt,
-         false, false, false, 0.4f},
+         false, false, false, 0.4f, 1},
+        {"the same path again", 1.f, 1.5f, red, EAntialias::Fast, ELineJoin::Miter, ELineCap::Butt,
+         false, false, false, 1.f, 3},
+        {"the same curve again", 2.f, 1.5f, grey, EAntialias::Default, ELineJoin::Miter,
+         ELineCap::Butt, false, true, false, 1.f, 2},
     };
     for (const Case& k : cases) {
         auto picture = [&k](bool preserve) {
@@ -215,20 +221,24 @@ TEST(Drawing, TranslucentStrokesInALayerAreTheSameWithOrWithoutTheirPath) {
                     o.mPreserve = preserve;
                     if (k.dashed) o.mDash = {6.f, 3.f};
                     const float reach = k.outside ? 60.f : 35.f, t = float(off.Now());
-                    g.PathClear();
-                    for (int i = 0; i <= 64; ++i) {
-                        const float x = 12.f + 96.f * float(i) / 64.f;
-                        const float y = 50.f + reach * std::sin(0.37f * float(i) + 3.f * t);
-                        if (i == 0)
-                            g.PathMoveTo(x, y);
-                        else if (k.curved)
-                            g.PathCubicBezierTo(x - 1.f, y + 9.f, x - 0.5f, y - 9.f, x, y);
-                        else
-                            g.PathLineTo(x, y);
+                    for (int r = 0; r < k.repeats; ++r) {
+                        g.PathClear();
+                        for (int i = 0; i <= 64; ++i) {
+                            const float x = 12.f + 96.f * float(i) / 64.f;
+                            const float y = 50.f + reach * std::sin(0.37f * float(i) + 3.f * t);
+                            if (i == 0)
+                                g.PathMoveTo(x, y);
+                            else if (k.curved)
+                                g.PathCubicBezierTo(x - 1.f, y + 9.f, x - 0.5f, y - 9.f, x, y);
+                            else
+                                g.PathLineTo(x, y);
+                        }
+                        const IBlend over(EBlend::SrcOver, k.weight);
+                        const IColor c(k.colour.A, k.colour.R, (k.colour.G + 90 * r) % 256,
+                                       (k.colour.B + 40 * r) % 256);
+                        g.PathStroke(IPattern(c), k.width, o, &over);
+                        g.PathClear();
                     }
-                    const IBlend over(EBlend::SrcOver, k.weight);
-                    g.PathStroke(IPattern(k.colour), k.width, o, &over);
-                    g.PathClear();
                     layer = g.EndLayer();
                     g.DrawLayer(layer);
                 }));

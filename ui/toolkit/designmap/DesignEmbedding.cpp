@@ -95,8 +95,17 @@ void NormaliseAxis(const std::vector<Vec>& y, double Vec::*axis, float IVec2::*o
 struct Embedding {
     size_t n = 0;
     std::vector<double> yx, yy, gx, gy;
-    std::vector<double> affinity; // pairs j < i, row by row
-    static size_t At(size_t i, size_t j) { return i * (i - 1) / 2 + j; }
+    // The affinities of every pair by blocks of four columns: block c holds,
+    // for every row i, A(i, 4c) .. A(i, 4c + 3) side by side (A(i, i) is
+    // not used). A block of four designs then reads its pairs as one stream,
+    // each cache line used whole.
+    std::vector<double> affinity;
+
+    size_t Blocks() const { return (n + 3) / 4; }
+    void SizeAffinity() { affinity.assign(Blocks() * n * 4, 0.0); }
+    // A(i, 4c) .. A(i, 4c + 3).
+    const double* Four(size_t i, size_t c) const { return affinity.data() + 4 * (c * n + i); }
+    size_t At(size_t i, size_t j) const { return 4 * (j / 4 * n + i) + j % 4; }
 };
 
 // One pair's share of the gradient and its error term, in the order of
@@ -108,7 +117,7 @@ struct PairTerm {
 inline PairTerm PairTermOf(const Embedding& m, size_t i, size_t j) {
     const double dx = m.yx[i] - m.yx[j], dy = m.yy[i] - m.yy[j];
     const double q = 1.0 / (dx * dx + dy * dy + 1.0);
-    const double e = m.affinity[Embedding::At(i, j)] - q;
+    const double e = m.affinity[m.At(i, j)] - q;
     const double c = 8.0 * q * q * e;
     return {dx * c, dy * c, e * e};
 }
@@ -198,11 +207,9 @@ __attribute__((target("avx2"))) double GradientWide(Embedding& m, std::vector<do
         __m256d rowX = _mm256_setzero_pd(), rowY = _mm256_setzero_pd();
         __m256d whole = _mm256_setzero_pd(), bad = _mm256_setzero_pd();
         __m256d yiX[4], yiY[4];
-        const double* a[4];
         for (int r = 0; r < 4; ++r) {
             yiX[r] = _mm256_set1_pd(m.yx[i0 + size_t(r)]);
             yiY[r] = _mm256_set1_pd(m.yy[i0 + size_t(r)]);
-            a[r] = m.affinity.data() + Embedding::At(i0 + size_t(r), 0);
         }
         for (size_t j0 = 0; j0 < i0; j0 += 4) {
             const __m256d yjX = _mm256_loadu_pd(&m.yx[j0]), yjY = _mm256_loadu_pd(&m.yy[j0]);
@@ -212,7 +219,7 @@ __attribute__((target("avx2"))) double GradientWide(Embedding& m, std::vector<do
                 const __m256d d2 =
                     _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)), one);
                 const __m256d q = _mm256_div_pd(one, d2);
-                const __m256d e = _mm256_sub_pd(_mm256_loadu_pd(a[r] + j0), q);
+                const __m256d e = _mm256_sub_pd(_mm256_loadu_pd(m.Four(i0 + size_t(r), j0 / 4)), q);
                 const __m256d c = _mm256_mul_pd(_mm256_mul_pd(_mm256_mul_pd(eight, q), q), e);
                 px[r] = _mm256_mul_pd(dx, c);
                 py[r] = _mm256_mul_pd(dy, c);
@@ -304,17 +311,6 @@ struct BlockError {
     bool exact[4] = {};
 };
 
-// The lanes' four rows of affinities at columns m0 .. m0 + 3, turned into four
-// vectors over the rows, one per column.
-__attribute__((target("avx2"))) inline void Transpose(__m256d p[4]) {
-    const __m256d t0 = _mm256_unpacklo_pd(p[0], p[1]), t1 = _mm256_unpackhi_pd(p[0], p[1]);
-    const __m256d t2 = _mm256_unpacklo_pd(p[2], p[3]), t3 = _mm256_unpackhi_pd(p[2], p[3]);
-    p[0] = _mm256_permute2f128_pd(t0, t2, 0x20);
-    p[1] = _mm256_permute2f128_pd(t1, t3, 0x20);
-    p[2] = _mm256_permute2f128_pd(t0, t2, 0x31);
-    p[3] = _mm256_permute2f128_pd(t1, t3, 0x31);
-}
-
 // The running sums of four designs' gradients and of their rows' error
 // terms in whole steps.
 struct LaneSums {
@@ -355,14 +351,9 @@ __attribute__((target("avx2"))) void DesignBlock(const Embedding& m, size_t k0, 
     s.ykY = _mm256_loadu_pd(&m.yy[k0]);
     s.accX = s.accY = s.whole = s.bad = _mm256_setzero_pd();
     s.scale = _mm256_set1_pd(inverse);
-    // Designs before the block: each lane's own row.
-    for (size_t j0 = 0; j0 < k0; j0 += 4) {
-        __m256d a[4];
-        for (size_t r = 0; r < 4; ++r)
-            a[r] = _mm256_loadu_pd(m.affinity.data() + Embedding::At(k0 + r, j0));
-        Transpose(a);
-        for (size_t l = 0; l < 4; ++l) AddPair(s, m, j0 + l, a[l], true);
-    }
+    // Designs before the block: each lane's own row, read as the column
+    // (the affinities are symmetric).
+    for (size_t j = 0; j < k0; ++j) AddPair(s, m, j, _mm256_loadu_pd(m.Four(j, k0 / 4)), true);
     // The block itself, lane by lane in column order, the pull in its place.
     double ax[4], ay[4];
     _mm256_storeu_pd(ax, s.accX);
@@ -393,8 +384,7 @@ __attribute__((target("avx2"))) void DesignBlock(const Embedding& m, size_t k0, 
     s.accX = _mm256_loadu_pd(ax);
     s.accY = _mm256_loadu_pd(ay);
     // Designs after the block: the lanes' column, one affinity row each.
-    for (size_t j = k0 + 4; j < n; ++j)
-        AddPair(s, m, j, _mm256_loadu_pd(m.affinity.data() + Embedding::At(j, k0)), false);
+    for (size_t j = k0 + 4; j < n; ++j) AddPair(s, m, j, _mm256_loadu_pd(m.Four(j, k0 / 4)), false);
     _mm256_storeu_pd(gx, s.accX);
     _mm256_storeu_pd(gy, s.accY);
     double lanes[4];
@@ -412,14 +402,13 @@ __attribute__((target("avx2"))) void DesignBlock(const Embedding& m, size_t k0, 
 __attribute__((target("avx2"))) double AddRowErrors(const Embedding& m, size_t i, double sum) {
     const __m256d one = _mm256_set1_pd(1.0);
     const __m256d yiX = _mm256_set1_pd(m.yx[i]), yiY = _mm256_set1_pd(m.yy[i]);
-    const double* a = m.affinity.data() + Embedding::At(i, 0);
     size_t j = 0;
     for (; j + 4 <= i; j += 4) {
         const __m256d dx = _mm256_sub_pd(yiX, _mm256_loadu_pd(&m.yx[j]));
         const __m256d dy = _mm256_sub_pd(yiY, _mm256_loadu_pd(&m.yy[j]));
         const __m256d d2 =
             _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)), one);
-        const __m256d e = _mm256_sub_pd(_mm256_loadu_pd(a + j), _mm256_div_pd(one, d2));
+        const __m256d e = _mm256_sub_pd(_mm256_loadu_pd(m.Four(i, j / 4)), _mm256_div_pd(one, d2));
         double terms[4];
         _mm256_storeu_pd(terms, _mm256_mul_pd(e, e));
         sum = (((sum + terms[0]) + terms[1]) + terms[2]) + terms[3];
@@ -665,12 +654,14 @@ std::vector<IVec2> EmbedDesigns(const DesignRows& rows, std::vector<double>* cos
     }
     m.gx.resize(n);
     m.gy.resize(n);
-    m.affinity.resize(n * (n - 1) / 2);
+    m.SizeAffinity();
     workers.Run([&](size_t w, size_t count) {
-        for (size_t i = 1 + w; i < n; i += count)
-            for (size_t j = 0; j < i; ++j)
-                m.affinity[Embedding::At(i, j)] =
-                    1.0 / ((lambda[i] + lambda[j]) * dist[i][j] * 0.5 + 1.0);
+        for (size_t c = w; c < m.Blocks(); c += count)
+            for (size_t i = 0; i < n; ++i)
+                for (size_t j = 4 * c; j < std::min(4 * c + 4, n); ++j)
+                    if (j != i)
+                        m.affinity[m.At(i, j)] =
+                            1.0 / ((lambda[i] + lambda[j]) * dist[j][i] * 0.5 + 1.0);
     });
     dist = {};
 
