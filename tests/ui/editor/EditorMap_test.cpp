@@ -63,10 +63,6 @@ TEST_F(EditorMap, PickedDesignIsFoundByPathAndBlendedIn) {
 }
 
 TEST_F(EditorMap, EmptyFoldersShowInitAndTheRandomDesigns) {
-#ifdef _WIN32
-    GTEST_SKIP() << "on Windows the data root is the shell's shared folder, not the fixture's "
-                    "own, so the folders are not empty";
-#endif
     Open();
     gui->ShowBrowserPage(2);
     Run(1.0);
