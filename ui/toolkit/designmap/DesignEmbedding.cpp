@@ -189,6 +189,16 @@ bool WideLanes() {
 
 #if defined(__x86_64__) && defined(__GNUC__)
 
+// A 4 x 4 tile of doubles turned over: p[r][l] becomes p[l][r].
+__attribute__((target("avx2"))) inline void Transpose(__m256d p[4]) {
+    const __m256d t0 = _mm256_unpacklo_pd(p[0], p[1]), t1 = _mm256_unpackhi_pd(p[0], p[1]);
+    const __m256d t2 = _mm256_unpacklo_pd(p[2], p[3]), t3 = _mm256_unpackhi_pd(p[2], p[3]);
+    p[0] = _mm256_permute2f128_pd(t0, t2, 0x20);
+    p[1] = _mm256_permute2f128_pd(t1, t3, 0x20);
+    p[2] = _mm256_permute2f128_pd(t0, t2, 0x31);
+    p[3] = _mm256_permute2f128_pd(t1, t3, 0x31);
+}
+
 // Four rows at once against four columns at a time: each lane is one row's
 // running sum (so the row's pairs are added in column order) and the
 // columns' sums take the four rows in row order; a 4 x 4 transpose turns one
@@ -213,13 +223,17 @@ __attribute__((target("avx2"))) double GradientWide(Embedding& m, std::vector<do
         }
         for (size_t j0 = 0; j0 < i0; j0 += 4) {
             const __m256d yjX = _mm256_loadu_pd(&m.yx[j0]), yjY = _mm256_loadu_pd(&m.yy[j0]);
-            __m256d px[4], py[4];
+            // The tile's affinities from the symmetric side, where its four
+            // rows lie side by side: turned, they are the block's rows.
+            __m256d a[4], px[4], py[4];
+            for (size_t l = 0; l < 4; ++l) a[l] = _mm256_loadu_pd(m.Four(j0 + l, b));
+            Transpose(a);
             for (int r = 0; r < 4; ++r) {
                 const __m256d dx = _mm256_sub_pd(yiX[r], yjX), dy = _mm256_sub_pd(yiY[r], yjY);
                 const __m256d d2 =
                     _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)), one);
                 const __m256d q = _mm256_div_pd(one, d2);
-                const __m256d e = _mm256_sub_pd(_mm256_loadu_pd(m.Four(i0 + size_t(r), j0 / 4)), q);
+                const __m256d e = _mm256_sub_pd(a[r], q);
                 const __m256d c = _mm256_mul_pd(_mm256_mul_pd(_mm256_mul_pd(eight, q), q), e);
                 px[r] = _mm256_mul_pd(dx, c);
                 py[r] = _mm256_mul_pd(dy, c);
@@ -238,16 +252,8 @@ __attribute__((target("avx2"))) double GradientWide(Embedding& m, std::vector<do
             }
             _mm256_storeu_pd(&m.gx[j0], gx);
             _mm256_storeu_pd(&m.gy[j0], gy);
-            for (__m256d* p : {px, py}) {
-                const __m256d t0 = _mm256_unpacklo_pd(p[0], p[1]),
-                              t1 = _mm256_unpackhi_pd(p[0], p[1]);
-                const __m256d t2 = _mm256_unpacklo_pd(p[2], p[3]),
-                              t3 = _mm256_unpackhi_pd(p[2], p[3]);
-                p[0] = _mm256_permute2f128_pd(t0, t2, 0x20);
-                p[1] = _mm256_permute2f128_pd(t1, t3, 0x20);
-                p[2] = _mm256_permute2f128_pd(t0, t2, 0x31);
-                p[3] = _mm256_permute2f128_pd(t1, t3, 0x31);
-            }
+            Transpose(px);
+            Transpose(py);
             for (int l = 0; l < 4; ++l) {
                 rowX = _mm256_add_pd(rowX, px[l]);
                 rowY = _mm256_add_pd(rowY, py[l]);
@@ -550,10 +556,15 @@ private:
     std::atomic<size_t> mNext{0};
 };
 
+// Large lists work out every design's sum whole (on however many threads
+// there are): twice the pairs, but read as streams, which beats the row and
+// column walk of GradientWide once the affinities outgrow the caches.
+constexpr size_t kLargeList = 512;
+
 // Helper threads for a list of n designs: none for small lists, where
 // starting them costs more than they save.
 size_t HelperThreads(size_t n) {
-    if (n < 512 || !WideLanes()) return 0;
+    if (n < kLargeList || !WideLanes()) return 0;
     const size_t cores = std::thread::hardware_concurrency();
     return std::min<size_t>(cores > 1 ? cores - 1 : 0, 7);
 }
@@ -581,6 +592,8 @@ private:
     Embedding& mM;
     std::vector<double> mBinades;
 };
+
+constexpr size_t kLargeList = 512;
 
 size_t HelperThreads(size_t) {
     return 0;
@@ -674,7 +687,7 @@ std::vector<IVec2> EmbedDesigns(const DesignRows& rows, std::vector<double>* cos
     };
     const bool wide = WideLanes();
     std::unique_ptr<ParallelGradient> parallel;
-    if (workers.Count() > 1) parallel = std::make_unique<ParallelGradient>(m, workers);
+    if (n >= kLargeList && wide) parallel = std::make_unique<ParallelGradient>(m, workers);
     for (int iteration = 0; iteration < 500; ++iteration) {
         // The first pass on one thread: it finds the binades of the error
         // sum that the later passes start from.
