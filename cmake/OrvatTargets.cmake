@@ -56,3 +56,23 @@ function(orvat_add_test_executable name)
                        PROPERTIES ENVIRONMENT "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-data-home"
                                   ${ARG_PROPERTIES})
 endfunction()
+
+# orvat_find_stb(<var> <header>...): the folder to include stb's headers
+# (<stb/header>) from. stb is portable headers only, so a cross build takes
+# copies of the host's, alone in a folder of the build (no other host header
+# may come with them).
+function(orvat_find_stb var)
+  if(CMAKE_CROSSCOMPILING)
+    set(dir ${CMAKE_BINARY_DIR}/stb-include)
+    foreach(header ${ARGN})
+      string(MAKE_C_IDENTIFIER ${header} id)
+      find_file(ORVAT_STB_${id} stb/${header} REQUIRED NO_CMAKE_FIND_ROOT_PATH PATHS /usr/include)
+      file(COPY ${ORVAT_STB_${id}} DESTINATION ${dir}/stb)
+    endforeach()
+  else()
+    list(GET ARGN 0 first)
+    find_path(ORVAT_STB_DIR stb/${first} REQUIRED)
+    set(dir ${ORVAT_STB_DIR})
+  endif()
+  set(${var} ${dir} PARENT_SCOPE)
+endfunction()

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 // Stereo test signal: a decaying pair of tones, different per channel.
@@ -17,9 +18,9 @@ inline std::vector<float> TestSignal(int channel, int n, int start = 0) {
     std::vector<float> s(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         const double t = (start + i) / 48000.0;
-        s[static_cast<size_t>(i)] =
-            static_cast<float>(0.5 * std::sin(2 * M_PI * (220.0 + 110.0 * channel) * t) +
-                               0.3 * std::sin(2 * M_PI * 3100.0 * t));
+        s[static_cast<size_t>(i)] = static_cast<float>(
+            0.5 * std::sin(2 * std::numbers::pi * (220.0 + 110.0 * channel) * t) +
+            0.3 * std::sin(2 * std::numbers::pi * 3100.0 * t));
     }
     return s;
 }
