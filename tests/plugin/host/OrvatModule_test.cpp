@@ -1,18 +1,24 @@
 // Orvat as a host sees it: the built bundle loaded across the module
 // boundary, created, processed with automation, saved and restored.
 
+#include "platform/host/OffscreenEditor.h"
 #include "platform/host/Vst3Module.h"
 #include "platform/host/Vst3Plugin.h"
 #include "platform/vst3/abi/PlugView.h"
 #include "plugin/state/StateChunk.h"
+#if !defined(_WIN32)
 #include "tests/plugin/support/ScopedDataHome.h"
+#endif
 #include "tests/support/FailingStream.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +34,15 @@ std::string OrvatBundle() {
 #endif
     return path;
 }
+
+#if defined(_WIN32)
+// Windows keeps the plug-in's files in the system's shared data folder, which
+// a test cannot move: the files a test puts there go again after it.
+class ScopedDataHome {
+public:
+    explicit ScopedDataHome(const std::string&) {}
+};
+#endif
 
 vst3::Uid OrvatCid() {
     return vst3::Uid::FromWords(0xF2AEE70D, 0x00DE4F4E, vst3::FourCC("Bn42"), vst3::FourCC("Orva"));
@@ -94,7 +109,11 @@ protected:
         plugin = Create();
         ASSERT_NE(plugin, nullptr);
     }
-    void TearDown() override { plugin.reset(); }
+    void TearDown() override {
+        plugin.reset();
+        std::error_code ec;
+        for (const std::filesystem::path& p : mPut) std::filesystem::remove(p, ec);
+    }
 
     // The plain value the plug-in sees for a normalised host value.
     float Plain(vst3::ParamID id, double normalized) const {
@@ -110,8 +129,19 @@ protected:
         VuskFx fx;
         fx.params[VuskFx::kDrive].SetValue(drive);
         const std::vector<uint8_t> bytes = WriteStateChunk(fx, {}, {});
-        tmp.Put("data/Brellin42/Orvat Presets/" + name, std::string(bytes.begin(), bytes.end()));
+#if defined(_WIN32)
+        const std::filesystem::path folder =
+            std::filesystem::path(std::getenv("ProgramData")) / "Brellin42" / "Orvat Presets";
+#else
+        const std::filesystem::path folder = tmp.path() / "data" / "Brellin42" / "Orvat Presets";
+#endif
+        std::filesystem::create_directories(folder);
+        mPut.push_back(folder / name);
+        std::ofstream(mPut.back(), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
     }
+    std::vector<std::filesystem::path> mPut;
 
     static inline std::unique_ptr<vst3host::Module> module;
     TempDir tmp;
@@ -163,6 +193,29 @@ TEST_F(OrvatModule, OffersOneEditorViewAtATime) {
     view = plugin->Controller()->createView(vst3::kViewTypeEditor);
     ASSERT_NE(view, nullptr);
     view->release();
+}
+
+// The editor without a window, as tools and display-less tests open it.
+TEST_F(OrvatModule, OffscreenEditorDrawsAtItsScaleAndTakesTheMouse) {
+    std::string error;
+    auto editor = vst3host::OffscreenEditor::Open(*plugin, 1.5f, &error);
+    ASSERT_NE(editor, nullptr) << error;
+    EXPECT_TRUE(editor->Frame());
+    ASSERT_EQ(editor->Width(), 966);
+    ASSERT_EQ(editor->Height(), 729);
+    const vst3::OffscreenImage image = editor->Image();
+    std::uint32_t background = 0;
+    std::memcpy(&background, image.data + 4 * image.stride + 300 * 4, 4); // (200, 3) unscaled
+    EXPECT_EQ(background & 0xFFFFFF, 0xD0D0D5u) << std::hex << background;
+
+    plugin->Handler().calls.clear();
+    editor->Click(18, 142); // the Amp's power button
+    bool switched = false;
+    for (const auto& call : plugin->Handler().calls)
+        switched = switched ||
+                   (call.kind == vst3host::ComponentHandler::Kind::Perform && call.value == 0.0);
+    EXPECT_TRUE(switched);
+    EXPECT_TRUE(editor->Frame());
 }
 
 TEST_F(OrvatModule, FiftyFourParametersNamedRangedAndOrdered) {

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -160,14 +161,24 @@ struct ErrorSteps {
     double start = 0.0, step = 0.0, inverse = 0.0, room = 0.0;
     bool usable = false;
 
+    // Read from the sum's exponent bits (a call of the maths library per
+    // block would cost more than the small lists' whole sums): with biased
+    // exponent E the binade is [2^(E-1023), 2^(E-1022)) and its step 2^(E-1075).
     explicit ErrorSteps(double sum) : start(sum) {
         if (!(sum >= 0x1p-900) || !(sum < 0x1p900)) return;
-        int e;
-        std::frexp(sum, &e); // sum = f 2^e, f in [0.5, 1): the binade ends at 2^e
-        step = std::ldexp(1.0, e - 53);
-        inverse = std::ldexp(1.0, 53 - e);
-        room = (std::ldexp(1.0, e) - sum) * inverse; // whole steps left in the binade
+        uint64_t bits;
+        std::memcpy(&bits, &sum, sizeof bits);
+        const uint64_t biased = bits >> 52;
+        step = PowerOfTwo(biased - 52);
+        inverse = PowerOfTwo(2098 - biased);
+        room = (PowerOfTwo(biased + 1) - sum) * inverse; // whole steps left in the binade
         usable = true;
+    }
+    static double PowerOfTwo(uint64_t biased) {
+        const uint64_t bits = biased << 52;
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        return v;
     }
     // The term rounded to whole steps; false for a tie or a term too large.
     bool Round(double term, double& steps) const {
@@ -199,6 +210,8 @@ __attribute__((target("avx2"))) inline void Transpose(__m256d p[4]) {
     p[3] = _mm256_permute2f128_pd(t1, t3, 0x31);
 }
 
+__attribute__((target("avx2"))) double AddRowErrors(const Embedding& m, size_t i, double sum);
+
 // Four rows at once against four columns at a time: each lane is one row's
 // running sum (so the row's pairs are added in column order) and the
 // columns' sums take the four rows in row order; a 4 x 4 transpose turns one
@@ -208,18 +221,20 @@ __attribute__((target("avx2"))) double GradientWide(Embedding& m, std::vector<do
     const size_t n = m.n, blocks = n / 4;
     double error = 0.0, penalty = 0.0;
     const __m256d one = _mm256_set1_pd(1.0), eight = _mm256_set1_pd(8.0),
-                  half = _mm256_set1_pd(0.5), big = _mm256_set1_pd(0x1p52);
+                  half = _mm256_set1_pd(0.5), sign = _mm256_set1_pd(-0.0);
     for (size_t b = 0; b < blocks; ++b) {
         const size_t i0 = 4 * b;
         const ErrorSteps steps(error);
         if (binades != nullptr) (*binades)[b] = steps.usable ? steps.inverse : 0.0;
         const __m256d inverse = _mm256_set1_pd(steps.inverse);
         __m256d rowX = _mm256_setzero_pd(), rowY = _mm256_setzero_pd();
-        __m256d whole = _mm256_setzero_pd(), bad = _mm256_setzero_pd();
+        // Each row's error terms in whole steps, and its ties.
+        __m256d whole[4], bad[4];
         __m256d yiX[4], yiY[4];
         for (int r = 0; r < 4; ++r) {
             yiX[r] = _mm256_set1_pd(m.yx[i0 + size_t(r)]);
             yiY[r] = _mm256_set1_pd(m.yy[i0 + size_t(r)]);
+            whole[r] = bad[r] = _mm256_setzero_pd();
         }
         for (size_t j0 = 0; j0 < i0; j0 += 4) {
             const __m256d yjX = _mm256_loadu_pd(&m.yx[j0]), yjY = _mm256_loadu_pd(&m.yy[j0]);
@@ -238,12 +253,10 @@ __attribute__((target("avx2"))) double GradientWide(Embedding& m, std::vector<do
                 px[r] = _mm256_mul_pd(dx, c);
                 py[r] = _mm256_mul_pd(dy, c);
                 const __m256d x = _mm256_mul_pd(_mm256_mul_pd(e, e), inverse);
-                const __m256d w = _mm256_floor_pd(x), part = _mm256_sub_pd(x, w);
-                whole = _mm256_add_pd(
-                    whole,
-                    _mm256_add_pd(w, _mm256_and_pd(_mm256_cmp_pd(part, half, _CMP_GT_OQ), one)));
-                bad = _mm256_or_pd(bad, _mm256_or_pd(_mm256_cmp_pd(part, half, _CMP_EQ_OQ),
-                                                     _mm256_cmp_pd(x, big, _CMP_NLT_UQ)));
+                const __m256d w = _mm256_round_pd(x, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+                whole[r] = _mm256_add_pd(whole[r], w);
+                const __m256d off = _mm256_andnot_pd(sign, _mm256_sub_pd(x, w));
+                bad[r] = _mm256_or_pd(bad[r], _mm256_cmp_pd(off, half, _CMP_EQ_OQ));
             }
             __m256d gx = _mm256_loadu_pd(&m.gx[j0]), gy = _mm256_loadu_pd(&m.gy[j0]);
             for (int r = 0; r < 4; ++r) {
@@ -259,12 +272,16 @@ __attribute__((target("avx2"))) double GradientWide(Embedding& m, std::vector<do
                 rowY = _mm256_add_pd(rowY, py[l]);
             }
         }
-        double gx[4], gy[4], lanes[4];
+        double gx[4], gy[4], total[4];
+        bool exact[4];
         _mm256_storeu_pd(gx, rowX);
         _mm256_storeu_pd(gy, rowY);
-        _mm256_storeu_pd(lanes, whole);
-        double total = (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
-        bool exact = _mm256_movemask_pd(bad) == 0;
+        for (size_t r = 0; r < 4; ++r) {
+            double lanes[4];
+            _mm256_storeu_pd(lanes, whole[r]);
+            total[r] = (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
+            exact[r] = _mm256_movemask_pd(bad[r]) == 0;
+        }
         // The pairs within the block, and each row's pull, in row order.
         for (size_t r = 0; r < 4; ++r) {
             const size_t i = i0 + r;
@@ -275,8 +292,8 @@ __attribute__((target("avx2"))) double GradientWide(Embedding& m, std::vector<do
                 gx[s] -= t.px;
                 gy[s] -= t.py;
                 double rounded;
-                exact = steps.Round(t.error, rounded) && exact;
-                total += rounded;
+                exact[r] = steps.Round(t.error, rounded) && exact[r];
+                total[r] += rounded;
             }
             const double rx = 0.001 * m.yx[i], ry = 0.001 * m.yy[i];
             gx[r] += 2.0 * rx;
@@ -287,11 +304,14 @@ __attribute__((target("avx2"))) double GradientWide(Embedding& m, std::vector<do
             m.gx[i0 + r] = gx[r];
             m.gy[i0 + r] = gy[r];
         }
-        if (exact && steps.Fits(total)) {
-            error = steps.After(total);
-        } else {
-            for (size_t i = i0; i < i0 + 4; ++i)
-                for (size_t j = 0; j < i; ++j) error += PairTermOf(m, i, j).error;
+        // Row by row: a row that leaves the block's binade, or comes after
+        // one that did, or holds a tie, is added term by term.
+        for (size_t r = 0; r < 4; ++r) {
+            const ErrorSteps now(error);
+            if (exact[r] && now.usable && now.inverse == steps.inverse && now.Fits(total[r]))
+                error = now.After(total[r]);
+            else
+                error = AddRowErrors(m, i0 + r, error);
         }
     }
     for (size_t i = 4 * blocks; i < n; ++i) GradientRow(m, i, error, penalty);
@@ -685,7 +705,9 @@ std::vector<IVec2> EmbedDesigns(const DesignRows& rows, std::vector<double>* cos
             (1.333 - std::fabs(prev - g) / (std::fabs(g) + std::fabs(prev))) * gainOnAxis;
         gainOnAxis = std::max(t < 10.0 ? t : 10.0, 0.1); // a NaN quotient also gives 10
     };
-    const bool wide = WideLanes();
+    // Below a hundred designs or so the vectors have too little to do, and
+    // the plain sums are as quick.
+    const bool wide = WideLanes() && n >= 96;
     std::unique_ptr<ParallelGradient> parallel;
     if (n >= kLargeList && wide) parallel = std::make_unique<ParallelGradient>(m, workers);
     for (int iteration = 0; iteration < 500; ++iteration) {

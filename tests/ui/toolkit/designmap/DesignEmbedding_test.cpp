@@ -194,13 +194,15 @@ TEST(EmbedDesigns, PositionsAreExactlyThoseOfThePlainSums) {
         {"five hundred and thirteen, over several threads", random(513, 11, 7u)},
     };
     DesignRows lattice, repeated, collinear;
-    for (int i = 0; i < 8; ++i)
-        for (int j = 0; j < 8; ++j) lattice.push_back({i / 7.0f, j / 7.0f, 0.5f});
-    for (int i = 0; i < 30; ++i) repeated.push_back({float(i % 3) * 0.5f, 0.25f, float(i % 2)});
-    for (int i = 0; i < 21; ++i) collinear.push_back({i / 20.0f, i / 20.0f, i / 20.0f});
-    cases.push_back({"a lattice of designs", lattice});
-    cases.push_back({"three designs, each ten times", repeated});
+    // Large enough for the four-at-a-time sums (and the lattice for the threads).
+    for (int i = 0; i < 24; ++i)
+        for (int j = 0; j < 24; ++j) lattice.push_back({i / 23.0f, j / 23.0f, 0.5f});
+    for (int i = 0; i < 120; ++i) repeated.push_back({float(i % 3) * 0.5f, 0.25f, float(i % 2)});
+    for (int i = 0; i < 101; ++i) collinear.push_back({i / 100.0f, i / 100.0f, i / 100.0f});
+    cases.push_back({"a lattice of 576 designs", lattice});
+    cases.push_back({"three designs, each forty times", repeated});
     cases.push_back({"designs along a line", collinear});
+    cases.push_back({"eleven, summed plainly", random(11, 11, 8u)});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<double> fastCosts, plainCosts;
