@@ -328,6 +328,7 @@ struct Canvas::Impl {
     PathData scratchPath;
     std::vector<std::uint8_t> scratchPixels;
     std::vector<float> dashes;
+    std::vector<unsigned> columns;
 
     ~Impl() {
         if (mask) ots_clip_free(mask);
@@ -615,17 +616,31 @@ struct Canvas::Impl {
     // shadow pictures) over an axis-aligned rectangle: each pixel is
     // d = s·c + d·(1 − sα·c), c the share of the pixel that the rectangle
     // covers, with nothing to sample.
+    // A filtered picture qualifies too when it lands one to one on whole
+    // pixels: every sample then falls on a pixel's centre, and filtering
+    // gives the pixel itself (inside the picture, where its padding does not
+    // come into it).
     bool BlitImage(RectD r, double alpha) {
         const Source& s = state.source;
         const Matrix& t = s.toDevice;
-        if (s.kind != Source::Kind::Image || s.bilinear || state.op != Operator::Over ||
-            target->GetFormat() != Surface::Format::ARGB32 || t.xx != 1.0 || t.yy != 1.0 ||
-            t.xy != 0.0 || t.yx != 0.0 || t.x0 != std::floor(t.x0) || t.y0 != std::floor(t.y0) ||
-            std::fabs(t.x0) > 1e7 || std::fabs(t.y0) > 1e7)
+        if (s.kind != Source::Kind::Image || state.op != Operator::Over ||
+            target->GetFormat() != Surface::Format::ARGB32 || t.xy != 0.0 || t.yx != 0.0 ||
+            !(std::fabs(t.x0) <= 1e7) || !(std::fabs(t.y0) <= 1e7))
             return false;
+        const double rx = std::round(t.x0), ry = std::round(t.y0);
+        constexpr double kExact = 1e-6;
+        if (s.bilinear && (std::fabs(t.xx - 1.0) > kExact || std::fabs(t.yy - 1.0) > kExact ||
+                           std::fabs(t.x0 - rx) > kExact || std::fabs(t.y0 - ry) > kExact))
+            return t.xx > 0.0 && t.yy > 0.0 && BlitScaled(r, alpha);
+        if (!s.bilinear && (t.xx != 1.0 || t.yy != 1.0 || t.x0 != rx || t.y0 != ry)) return false;
         const Surface::Impl& img = s.image->GetImpl();
-        const int ox = int(t.x0), oy = int(t.y0);
-        r = Intersect(r, {double(ox), double(oy), double(ox + img.width), double(oy + img.height)});
+        const int ox = int(rx), oy = int(ry);
+        const RectD picture{double(ox), double(oy), double(ox + img.width),
+                            double(oy + img.height)};
+        if (s.bilinear &&
+            (r.l < picture.l || r.t < picture.t || r.r > picture.r || r.b > picture.b))
+            return false;
+        r = Intersect(r, picture);
         r = Intersect(r, {0, 0, double(W()), double(H())});
         if (r.Empty()) return true;
         const double weight = std::clamp(s.alpha * alpha, 0.0, 1.0);
@@ -658,6 +673,64 @@ struct Canvas::Impl {
             } else {
                 for (int x = x0 + 1; x < x1 - 1; ++x)
                     if (p[x]) d[x] = Over(Scaled(p[x], rowWeight), d[x]);
+            }
+        }
+        return true;
+    }
+
+    // Source-over of a bilinear picture scaled along the axes (padded with
+    // its edge pixels) over an axis-aligned rectangle: the picture is sampled
+    // at each pixel's centre from its four nearest pixels.
+    bool BlitScaled(RectD r, double alpha) {
+        const Source& s = state.source;
+        const Matrix& t = s.toDevice;
+        const Surface::Impl& img = s.image->GetImpl();
+        r = Intersect(r, {0, 0, double(W()), double(H())});
+        if (r.Empty()) return true;
+        const double weight = std::clamp(s.alpha * alpha, 0.0, 1.0);
+        if (weight == 0.0) return true;
+        const int x0 = int(std::floor(r.l)), x1 = int(std::ceil(r.r));
+        const int y0 = int(std::floor(r.t)), y1 = int(std::ceil(r.b));
+        // Per column: the two picture columns and the second one's weight (of 256).
+        auto taps = [](int i, double scale, double offset, int size, int& a, int& b) {
+            const double u = (i + 0.5 - offset) / scale - 0.5;
+            const double f = std::floor(u);
+            a = std::clamp(int(f), 0, size - 1);
+            b = std::clamp(int(f) + 1, 0, size - 1);
+            return unsigned(std::lround((u - f) * 256.0));
+        };
+        columns.resize(size_t(x1 - x0) * 3);
+        for (int x = x0; x < x1; ++x) {
+            int a, b;
+            const unsigned f = taps(x, t.xx, t.x0, img.width, a, b);
+            unsigned* c = &columns[size_t(x - x0) * 3];
+            c[0] = unsigned(a), c[1] = unsigned(b), c[2] = f;
+        }
+        const auto* pixels = reinterpret_cast<const std::uint32_t*>(img.pixels.data());
+        auto lerp = [](std::uint32_t p, std::uint32_t q, unsigned f) { // f of 256
+            const std::uint32_t rb = ((p & 0x00ff00ffu) * (256 - f) + (q & 0x00ff00ffu) * f) >> 8;
+            const std::uint32_t ag =
+                (((p >> 8) & 0x00ff00ffu) * (256 - f) + ((q >> 8) & 0x00ff00ffu) * f) >> 8;
+            return (rb & 0x00ff00ffu) | ((ag & 0x00ff00ffu) << 8);
+        };
+        const double inner = weight * 255.0;
+        for (int y = y0; y < y1; ++y) {
+            int ra, rb;
+            const unsigned fy = taps(y, t.yy, t.y0, img.height, ra, rb);
+            const std::uint32_t* top = pixels + size_t(ra) * size_t(img.width);
+            const std::uint32_t* bottom = pixels + size_t(rb) * size_t(img.width);
+            auto* d = reinterpret_cast<std::uint32_t*>(Pixels() + size_t(y) * W() * 4);
+            const double rowShare = Share(y, r.t, r.b);
+            const auto rowWeight = std::uint32_t(std::lround(inner * rowShare));
+            for (int x = x0; x < x1; ++x) {
+                const unsigned* c = &columns[size_t(x - x0) * 3];
+                const std::uint32_t v = lerp(lerp(top[c[0]], top[c[1]], c[2]),
+                                             lerp(bottom[c[0]], bottom[c[1]], c[2]), fy);
+                std::uint32_t w = rowWeight;
+                if (x == x0 || x == x1 - 1)
+                    w = std::uint32_t(std::lround(inner * rowShare * Share(x, r.l, r.r)));
+                if (!w || !v) continue;
+                d[x] = Over(w == 255 ? v : Scaled(v, w), d[x]);
             }
         }
         return true;
