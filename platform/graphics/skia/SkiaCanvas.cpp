@@ -425,8 +425,10 @@ struct Canvas::Impl {
                 u = {std::min(u.l, r.l), std::min(u.t, r.t), std::max(u.r, r.r),
                      std::max(u.b, r.b)};
         }
-        const int y0 = int(std::max({std::floor(bounds.t), std::floor(u.t), 0.0}));
-        const int y1 = int(std::min({std::ceil(bounds.b) + 1, std::ceil(u.b), double(H())}));
+        // Two rows more each way: tiny-skia's hairlines draw nothing on a
+        // band's very edge rows; the mask keeps the extra rows clipped.
+        const int y0 = int(std::max({std::floor(bounds.t), std::floor(u.t), 2.0}) - 2.0);
+        const int y1 = int(std::min({std::ceil(bounds.b) + 3, std::ceil(u.b) + 2, double(H())}));
         if (y1 <= y0) return false;
         if (!bandMask) bandMask = ots_clip_new();
         if (!bandMask) return false;
