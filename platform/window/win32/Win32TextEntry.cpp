@@ -122,6 +122,11 @@ void Win32TextEntry::HandleKey(const KeyInput& key) {
         for (wchar_t u : units) SendMessageW(mEdit, WM_CHAR, u, 0);
         return;
     }
+    // The edit control takes Backspace as a character, the other keys as keys.
+    if (key.key == K::Backspace) {
+        SendMessageW(mEdit, WM_CHAR, L'\b', 0);
+        return;
+    }
     if (const unsigned vk = VirtualKeyFromHostKeyCode(HostKeyCodeOf(key.key))) {
         SendMessageW(mEdit, WM_KEYDOWN, vk, 0);
         SendMessageW(mEdit, WM_KEYUP, vk, 0);

@@ -381,23 +381,62 @@ TEST_F(OrvatWin32Window, ClicksDragsTypedValuesMenusAndTheProductInformation) {
     ASSERT_TRUE(GetCursorInfo(&cursor));
     EXPECT_TRUE(cursor.flags & CURSOR_SHOWING) << "the cursor shows again after the drag";
 
-    // A click on Drive opens the field; 20 and Enter reach the parameter.
-    calls.clear();
-    Click(58, 224);
-    HWND field = nullptr;
-    ASSERT_TRUE(PumpUntil([&] {
-        return (field = FindWindowExW(Editor(), nullptr, L"Edit", nullptr)) &&
-               IsWindowVisible(field);
-    })) << "the typed-value field opened";
-    for (wchar_t c : std::wstring(L"20")) PostMessageW(field, WM_CHAR, c, 0);
-    PostMessageW(field, WM_KEYDOWN, VK_RETURN, 0);
-    PumpFor(200);
-    bool typed = false;
-    for (const auto& call : calls)
-        if (call.kind == Kind::Perform && call.id == drive)
-            typed = typed || std::fabs(call.value - plugin->ToNormalized(drive, 20.0)) < 1e-4;
-    EXPECT_TRUE(typed);
-    EXPECT_FALSE(IsWindowVisible(field)) << "Enter closed the field";
+    // A click on Drive opens the field; a value typed and confirmed reaches
+    // the parameter, one cancelled does not. Keys come to the field itself,
+    // or from a host that forwards them to the view (the format's key codes:
+    // 4 Return, 6 Escape, 1 Backspace).
+    struct Typing {
+        const char* what;
+        std::function<void(HWND field)> type;
+        double value; // dB that must reach the host
+        bool confirmed;
+    } typings[] = {
+        {"the field's own keys",
+         [](HWND field) {
+             for (wchar_t c : std::wstring(L"20")) PostMessageW(field, WM_CHAR, c, 0);
+             PostMessageW(field, WM_KEYDOWN, VK_RETURN, 0);
+         },
+         20.0, true},
+        {"keys the host forwards",
+         [&](HWND) {
+             for (char16_t c : std::u16string(u"125")) view->onKeyDown(c, 0, 0);
+             view->onKeyDown(0, 1, 0); // Backspace: 12
+             view->onKeyDown(0, 4, 0);
+         },
+         12.0, true},
+        {"Escape cancels",
+         [](HWND field) {
+             for (wchar_t c : std::wstring(L"30")) PostMessageW(field, WM_CHAR, c, 0);
+             PostMessageW(field, WM_KEYDOWN, VK_ESCAPE, 0);
+         },
+         30.0, false},
+        {"a click elsewhere cancels",
+         [&](HWND field) {
+             for (wchar_t c : std::wstring(L"30")) PostMessageW(field, WM_CHAR, c, 0);
+             PumpFor(50);
+             Click(200, 3);
+         },
+         30.0, false},
+    };
+    for (const Typing& t : typings) {
+        SCOPED_TRACE(t.what);
+        calls.clear();
+        Click(58, 224);
+        HWND field = nullptr;
+        ASSERT_TRUE(PumpUntil([&] {
+            return (field = FindWindowExW(Editor(), nullptr, L"Edit", nullptr)) &&
+                   IsWindowVisible(field);
+        })) << "the typed-value field opened";
+        t.type(field);
+        PumpFor(200);
+        bool reached = false;
+        for (const auto& call : calls)
+            if (call.kind == Kind::Perform && call.id == drive)
+                reached =
+                    reached || std::fabs(call.value - plugin->ToNormalized(drive, t.value)) < 1e-4;
+        EXPECT_EQ(reached, t.confirmed);
+        EXPECT_FALSE(IsWindowVisible(field)) << "the field closed";
+    }
 
     // The gear menu, Escape: nothing asked of the host.
     bool opened = false;
