@@ -320,7 +320,10 @@ struct Canvas::Impl {
     std::vector<PathData> kept;
     size_t keptDepth = 0;
     OtsClip* mask = nullptr;
-    unsigned maskId = 0; // the clip the mask holds
+    unsigned maskId = 0;         // the clip the mask holds
+    OtsClip* bandMask = nullptr; // the clip over some rows only, see MaskedBand
+    unsigned bandMaskId = 0;
+    int bandTop = 0, bandBottom = 0;
     unsigned nextClipId = 1;
     // Scratch, kept across calls.
     std::vector<OtsStop> stops;
@@ -332,6 +335,7 @@ struct Canvas::Impl {
 
     ~Impl() {
         if (mask) ots_clip_free(mask);
+        if (bandMask) ots_clip_free(bandMask);
     }
 
     std::uint8_t* Pixels() { return target->GetImpl().pixels.data(); }
@@ -367,6 +371,7 @@ struct Canvas::Impl {
         keptDepth = 0;
         path.Clear();
         maskId = 0;
+        bandMaskId = 0;
     }
 
     void Device(double& x, double& y) const { state.m.Apply(x, y); }
@@ -400,6 +405,61 @@ struct Canvas::Impl {
         }
         maskId = state.clip.id;
         return mask;
+    }
+
+    // The rows of the target that a masked draw with these device bounds can
+    // touch, and the clip's mask over just those rows: a mask costs its area,
+    // so a draw that a small clip cuts pays for a band, not for the window.
+    struct Band {
+        std::uint8_t* pixels;
+        std::uint32_t height;
+        double top;
+        const OtsClip* clip;
+    };
+    bool MaskedBand(const RectD& bounds, Band& band) {
+        const ClipState& c = state.clip;
+        RectD u{0, 0, double(W()), double(H())};
+        if (!c.all) {
+            u = {1e300, 1e300, -1e300, -1e300};
+            for (const RectD& r : c.rects)
+                u = {std::min(u.l, r.l), std::min(u.t, r.t), std::max(u.r, r.r),
+                     std::max(u.b, r.b)};
+        }
+        // Two rows more each way: tiny-skia's hairlines draw nothing on a
+        // band's very edge rows; the mask keeps the extra rows clipped.
+        const int y0 = int(std::max({std::floor(bounds.t), std::floor(u.t), 2.0}) - 2.0);
+        const int y1 = int(std::min({std::ceil(bounds.b) + 3, std::ceil(u.b) + 2, double(H())}));
+        if (y1 <= y0) return false;
+        if (!bandMask) bandMask = ots_clip_new();
+        if (!bandMask) return false;
+        if (bandMaskId != c.id || bandTop != y0 || bandBottom != y1) {
+            PathData& p = scratchPath;
+            p.Clear();
+            auto rect = [&](double l, double t, double r, double b) {
+                p.Move(l, t - y0);
+                p.Line(r, t - y0);
+                p.Line(r, b - y0);
+                p.Line(l, b - y0);
+                p.Close();
+            };
+            if (c.all)
+                rect(0, y0, W(), y1);
+            else
+                for (const RectD& r : c.rects) rect(r.l, r.t, r.r, r.b);
+            const OtsPath view = p.View();
+            ots_clip_set_path(bandMask, W(), std::uint32_t(y1 - y0), &view, 0);
+            for (const PathData& extra : c.paths) {
+                PathData& moved = scratchPath;
+                moved.verbs = extra.verbs;
+                moved.points = extra.points;
+                for (size_t i = 1; i < moved.points.size(); i += 2) moved.points[i] -= float(y0);
+                const OtsPath e = moved.View();
+                ots_clip_intersect_path(bandMask, &e, 0);
+            }
+            bandMaskId = c.id, bandTop = y0, bandBottom = y1;
+        }
+        band = {Pixels() + size_t(y0) * W() * 4, std::uint32_t(y1 - y0), double(y0), bandMask};
+        return true;
     }
 
     // What a drawing whose device bounds are these needs of the clip: false
@@ -523,10 +583,17 @@ struct Canvas::Impl {
                 return;
             }
         }
-        const OtsClip* clip = needsMask ? Mask() : nullptr;
         const OtsPaint paint = MakePaint(1.0, nullptr);
         const OtsPath view = p.View();
         const int32_t evenOdd = state.rule == FillRule::EvenOdd ? 1 : 0;
+        if (needsMask && target->GetFormat() == Surface::Format::ARGB32) {
+            Band band;
+            if (!MaskedBand(bounds, band)) return;
+            const OtsTransform up = ToOts(Matrix::Translation(0, -band.top));
+            ots_fill_path(band.pixels, W(), band.height, &view, evenOdd, &paint, &up, band.clip);
+            return;
+        }
+        const OtsClip* clip = needsMask ? Mask() : nullptr;
         if (target->GetFormat() == Surface::Format::A8) {
             OnCoverage([&](std::uint8_t* px) {
                 ots_fill_path(px, W(), H(), &view, evenOdd, &paint, &kIdentity, clip);
@@ -549,8 +616,10 @@ struct Canvas::Impl {
                              p.StrokeReach(state.join == LineJoin::Miter ? state.miterLimit : 0.0,
                                            state.cap == LineCap::Square);
         bounds = {bounds.l - reach, bounds.t - reach, bounds.r + reach, bounds.b + reach};
-        const OtsClip* clip = nullptr;
-        if (!ClipFor(bounds, clip)) return;
+        bool needsMask = false;
+        if (!ClipFor(bounds, needsMask)) return;
+        Band band{Pixels(), H(), 0.0, nullptr};
+        if (needsMask && !MaskedBand(bounds, band)) return;
 
         // Dashes: an odd list repeats once to make an even one.
         dashes.clear();
@@ -577,7 +646,8 @@ struct Canvas::Impl {
             stroke.dash_offset = float(state.dashOffset * m.xx);
             const OtsPaint paint = MakePaint(1.0, nullptr);
             const OtsPath view = p.View();
-            ots_stroke_path(Pixels(), W(), H(), &view, &stroke, &paint, &kIdentity, clip);
+            const OtsTransform up = ToOts(Matrix::Translation(0, -band.top));
+            ots_stroke_path(band.pixels, W(), band.height, &view, &stroke, &paint, &up, band.clip);
             return;
         }
         // Otherwise the path goes back to user space and is stroked there.
@@ -598,8 +668,8 @@ struct Canvas::Impl {
         stroke.dash_offset = float(state.dashOffset);
         const OtsPaint paint = MakePaint(1.0, &toUser);
         const OtsPath view = u.View();
-        const OtsTransform ts = ToOts(m);
-        ots_stroke_path(Pixels(), W(), H(), &view, &stroke, &paint, &ts, clip);
+        const OtsTransform ts = ToOts(m.Then(Matrix::Translation(0, -band.top)));
+        ots_stroke_path(band.pixels, W(), band.height, &view, &stroke, &paint, &ts, band.clip);
     }
 
     // The source over a device rectangle that the clip does not cut: a
