@@ -12,6 +12,43 @@ namespace platform::window {
 using iplug::igraphics::EMsgBoxResult;
 using iplug::igraphics::EMsgBoxType;
 
+bool SetClipboardText(const std::wstring& text) {
+    if (!OpenClipboard(nullptr)) return false;
+    bool ok = false;
+    if (EmptyClipboard()) {
+        const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+        if (HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+            if (void* p = GlobalLock(data)) {
+                std::memcpy(p, text.c_str(), bytes);
+                GlobalUnlock(data);
+                ok = SetClipboardData(CF_UNICODETEXT, data) != nullptr;
+            }
+            if (!ok) GlobalFree(data); // the clipboard owns it only once set
+        }
+    }
+    CloseClipboard();
+    return ok;
+}
+
+namespace {
+
+// Ctrl+C in our message box copies its text as it stands (the system's own
+// copy would add the caption and the buttons, framed by dashes). The box
+// runs its own loop: a message filter of this thread sees its keys.
+thread_local const std::wstring* tBoxText = nullptr;
+
+LRESULT CALLBACK BoxKeys(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* msg = reinterpret_cast<const MSG*>(lParam);
+    if (code == MSGF_DIALOGBOX && tBoxText && msg && msg->message == WM_KEYDOWN &&
+        msg->wParam == 'C' && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0) {
+        SetClipboardText(*tBoxText);
+        return 1; // handled: the box does not copy it again
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+} // namespace
+
 EMsgBoxResult RunMessageBox(HWND owner, const std::string& text, const std::string& caption,
                             EMsgBoxType type) {
     UINT style = MB_OK;
@@ -36,8 +73,14 @@ EMsgBoxResult RunMessageBox(HWND owner, const std::string& text, const std::stri
         if (text[i] == '\n') shown += '\r';
         shown += text[i];
     }
+    const std::wstring copyText = Widen(text);
+    const std::wstring* outerText = tBoxText; // a box opened from inside another
+    tBoxText = &copyText;
+    HHOOK hook = SetWindowsHookExW(WH_MSGFILTER, &BoxKeys, nullptr, GetCurrentThreadId());
     const int r = MessageBoxW(OwnerWindow(owner), Widen(shown).c_str(), Widen(caption).c_str(),
                               style | MB_TASKMODAL | MB_SETFOREGROUND);
+    if (hook) UnhookWindowsHookEx(hook);
+    tBoxText = outerText;
     switch (r) {
     case IDOK:
         return EMsgBoxResult::OK;

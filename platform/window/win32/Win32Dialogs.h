@@ -1,8 +1,9 @@
 #pragma once
 // The editor's modal dialogs on Windows: message boxes are the system's own
-// (MessageBoxW, owned by the host's top window; Ctrl+C in them copies their
-// text to the clipboard as Unicode text), and the save prompt is a small
-// dialog of our own with a name field, made from a template in memory.
+// (MessageBoxW, owned by the host's top window; Ctrl+C in them puts their
+// text, as it stands, on the clipboard as Unicode text), and the save prompt
+// is a small dialog of our own with a name field, made from a template in
+// memory.
 //
 // [ui thread]
 
@@ -13,6 +14,10 @@
 struct HWND__;
 
 namespace platform::window {
+
+// The clipboard's text (CF_UNICODETEXT) becomes text; false when the
+// clipboard could not be had.
+bool SetClipboardText(const std::wstring& text);
 
 iplug::igraphics::EMsgBoxResult RunMessageBox(HWND__* owner, const std::string& text,
                                               const std::string& caption,

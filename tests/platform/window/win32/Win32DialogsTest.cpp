@@ -20,7 +20,8 @@ using platform::window::Widen;
 // act(dialog) runs from a timer of the dialog's own message loop.
 class DialogUser {
 public:
-    explicit DialogUser(std::function<void(HWND)> act) : mAct(std::move(act)) {
+    // act(dialog) runs on each tick while it returns false.
+    explicit DialogUser(std::function<bool(HWND)> act) : mAct(std::move(act)) {
         sUser = this;
         mTimer = SetTimer(nullptr, 0, 50, &Tick);
     }
@@ -33,6 +34,10 @@ public:
 private:
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
         if (!sUser || sUser->mDone) return;
+        if (sUser->mDialog) {
+            sUser->mDone = sUser->mAct(sUser->mDialog);
+            return;
+        }
         HWND dialog = nullptr;
         EnumThreadWindows(
             GetCurrentThreadId(),
@@ -47,7 +52,7 @@ private:
             },
             reinterpret_cast<LPARAM>(&dialog));
         if (!dialog) return;
-        sUser->mDone = true;
+        sUser->mDialog = dialog;
         EnumChildWindows(
             dialog,
             [](HWND child, LPARAM text) {
@@ -58,10 +63,11 @@ private:
                 return TRUE;
             },
             reinterpret_cast<LPARAM>(&sUser->seenText));
-        sUser->mAct(dialog);
+        sUser->mDone = sUser->mAct(dialog);
     }
     static inline DialogUser* sUser = nullptr;
-    std::function<void(HWND)> mAct;
+    std::function<bool(HWND)> mAct;
+    HWND mDialog = nullptr;
     UINT_PTR mTimer = 0;
     bool mDone = false;
 };
@@ -84,14 +90,40 @@ TEST(Win32Dialogs, MessageBoxAnswersAsTheButtonPressed) {
         {EMsgBoxType::YesNoCancel, IDCANCEL, EMsgBoxResult::Cancel},
     };
     for (const Case& c : cases) {
-        DialogUser user([&](HWND box) { PostMessageW(box, WM_COMMAND, c.press, 0); });
+        DialogUser user([&](HWND box) { return PostMessageW(box, WM_COMMAND, c.press, 0) != 0; });
         EXPECT_EQ(
             platform::window::RunMessageBox(nullptr, "Replace Warm.orvat?", "Replace File", c.type),
             c.result)
             << c.press;
     }
-    // The product information's lines, each as its own line, non-ASCII intact.
-    DialogUser user([](HWND box) { PostMessageW(box, WM_COMMAND, IDOK, 0); });
+    // The product information's lines, each as its own line, non-ASCII intact;
+    // Ctrl+C (the box's copy) puts them on the clipboard as Unicode text.
+    std::wstring copied;
+    int step = 0;
+    DialogUser user([&](HWND box) {
+        if (step++ == 0) {
+            platform::window::SetClipboardText(L"before"); // a copy that did nothing shows
+            INPUT keys[4] = {};
+            const WORD vks[4] = {VK_CONTROL, 'C', 'C', VK_CONTROL};
+            for (int i = 0; i < 4; ++i) {
+                keys[i].type = INPUT_KEYBOARD;
+                keys[i].ki.wVk = vks[i];
+                keys[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
+            }
+            SendInput(4, keys, sizeof(INPUT));
+            return false; // the keys arrive through the box's loop
+        }
+        if (OpenClipboard(nullptr)) {
+            if (HANDLE data = GetClipboardData(CF_UNICODETEXT))
+                if (const auto* text = static_cast<const wchar_t*>(GlobalLock(data))) {
+                    copied = text;
+                    GlobalUnlock(data);
+                }
+            CloseClipboard();
+        }
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        return true;
+    });
     platform::window::RunMessageBox(nullptr,
                                     "Host: C:\\Gr\xC3\xBC\xC3\x9F"
                                     "e\\h.exe\r\nOS: Windows 10.0",
@@ -99,6 +131,8 @@ TEST(Win32Dialogs, MessageBoxAnswersAsTheButtonPressed) {
     EXPECT_NE(user.seenText.find(L"Host: C:\\Gr\u00FC\u00DFe\\h.exe\r\nOS: Windows 10.0"),
               std::wstring::npos)
         << Narrow(user.seenText);
+    EXPECT_EQ(copied, L"Host: C:\\Gr\u00FC\u00DFe\\h.exe\r\nOS: Windows 10.0")
+        << "the text as it stands";
 }
 
 TEST(Win32Dialogs, NamePromptGivesTheTypedNameOrNothing) {
@@ -109,6 +143,7 @@ TEST(Win32Dialogs, NamePromptGivesTheTypedNameOrNothing) {
             SendMessageW(field, WM_CHAR, L'\u00DC', 0);
             SendMessageW(field, WM_CHAR, L'b', 0);
             PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+            return true;
         });
         const auto r = platform::window::RunNamePrompt(nullptr, "Save", "Save in C:\\Presets",
                                                        "Old name", ".orvat");
@@ -124,6 +159,7 @@ TEST(Win32Dialogs, NamePromptGivesTheTypedNameOrNothing) {
                 PostMessageW(dialog, WM_COMMAND, cancel, 0);
             else
                 PostMessageW(dialog, WM_CLOSE, 0, 0); // the close box
+            return true;
         });
         const auto r = platform::window::RunNamePrompt(nullptr, "Save", "", "Warm", ".orvat");
         EXPECT_FALSE(r.confirmed) << cancel;
