@@ -67,7 +67,7 @@ vst3::tresult Win32PlugView::removed() {
 }
 
 void Win32PlugView::OnDisplayTick() {
-    if (!mWindow || !mGraphics) return;
+    if (!mWindow || !mGraphics || (mPresenter && mPresenter->InModal())) return;
     Enter();
     const FrameUpdate update = RunDisplayFrame(*mGraphics, mNeedFullPresent);
     if (mWindow) mWindow->Show(update);
@@ -76,7 +76,7 @@ void Win32PlugView::OnDisplayTick() {
 }
 
 void Win32PlugView::OnIdleTick() {
-    if (!mBinding || !mWindow) return;
+    if (!mBinding || !mWindow || (mPresenter && mPresenter->InModal())) return;
     Enter();
     mBinding->OnIdle();
     Leave();

@@ -24,7 +24,7 @@ float Win32Presenter::Scale() const {
 
 IPopupChoice Win32Presenter::ShowPopupMenu(IPopupMenu& menu, const IRECT& windowRect) {
     if (mTextEntry.Get() && mGraphics) mGraphics->CancelTextEntry();
-    return RunNativeMenu(mEditorWindow, menu, windowRect);
+    return Modal([&] { return RunNativeMenu(mEditorWindow, menu, windowRect); });
 }
 
 void Win32Presenter::CreateTextEntry(const IText& style, const IRECT& windowRect,
@@ -79,8 +79,10 @@ std::string Win32Presenter::PromptForFile(EFileAction action, const std::string&
     return ChooseSaveFile(
         startDir, ext, fileName, "Save in " + shownDir,
         [&](const std::string& text, std::string& typed) {
-            const NamePromptResult r =
-                RunNamePrompt(mEditorWindow, "Save", text, typed, ext.empty() ? "" : "." + ext);
+            const NamePromptResult r = Modal([&] {
+                return RunNamePrompt(mEditorWindow, "Save", text, typed,
+                                     ext.empty() ? "" : "." + ext);
+            });
             typed = r.name;
             return r.confirmed;
         },
@@ -92,7 +94,7 @@ std::string Win32Presenter::PromptForFile(EFileAction action, const std::string&
 
 EMsgBoxResult Win32Presenter::ShowMessageBox(const std::string& text, const std::string& caption,
                                              EMsgBoxType type) {
-    return RunMessageBox(mEditorWindow, text, caption, type);
+    return Modal([&] { return RunMessageBox(mEditorWindow, text, caption, type); });
 }
 
 bool Win32Presenter::OpenURL(const std::string& url) {

@@ -5,8 +5,11 @@
 // through the view.
 //
 // Menus and dialogs are modal: they run the system's nested message loop and
-// return once the user has chosen. The editor's timers are not served
-// meanwhile, so no editor frame is drawn.
+// return once the user has chosen. That loop still delivers the editor
+// window's timer messages; the view runs no frame and no idle work while
+// InModal() (a frame inside the control's own mouse call that opened the
+// menu is not one the editor expects), and the window repaints from its last
+// pixels.
 //
 // Everything here is [ui thread].
 
@@ -55,6 +58,8 @@ public:
     void* TextEntryColour(void* dc, HWND__* control) const;
     // Frees fields that closed during a message; called between messages.
     void Collect();
+    // A menu or dialog of ours is open.
+    bool InModal() const { return mModalDepth > 0; }
 
     // IGraphicsPresenter
     iplug::igraphics::IPopupChoice
@@ -76,12 +81,22 @@ public:
 
 private:
     float Scale() const;
+    // Counts a modal call for InModal while it runs.
+    template <class Call> auto Modal(Call call) {
+        struct Depth {
+            int& depth;
+            explicit Depth(int& d) : depth(d) { ++depth; }
+            ~Depth() { --depth; }
+        } depth(mModalDepth);
+        return call();
+    }
     void TextEntryDone(bool confirmed);
 
     HWND__* mEditorWindow;
     IWin32ViewServices& mView;
     iplug::igraphics::IGraphics* mGraphics = nullptr;
     TextEntryKeeper<Win32TextEntry> mTextEntry;
+    int mModalDepth = 0;
 };
 
 } // namespace platform::window
