@@ -507,10 +507,25 @@ TEST_F(OrvatWin32Window, OpenCloseCyclesLeaveNoWindowTimerOrSystemObjectBehind) 
         PumpFor(20);
     };
     cycle(); // the first opening loads what stays: fonts, the window class
+    // Wine counts no GDI or USER objects (both read 0 there), so the windows
+    // of the thread are counted too.
+    const auto threadWindows = [] {
+        int n = 0;
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND, LPARAM count) {
+                ++*reinterpret_cast<int*>(count);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&n));
+        return n;
+    };
+    const int windows = threadWindows();
     const DWORD gdi = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
     const DWORD user = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
     for (int i = 0; i < 20; ++i) cycle();
     EXPECT_EQ(Editor(), nullptr);
+    EXPECT_EQ(threadWindows(), windows);
     EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdi);
     EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS), user);
     // Without a window no timer of the editor fires: the thread's queue holds
