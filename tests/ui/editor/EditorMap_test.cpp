@@ -9,9 +9,11 @@
 #include "ui/toolkit/NodeCanvas.h"
 
 #include <cmath>
+#include <filesystem>
 
 namespace {
 
+namespace fs = std::filesystem;
 using EditorMap = EditorFixture;
 
 // Saves the current amp settings with Bias at `bias` under name.
@@ -61,6 +63,35 @@ TEST_F(EditorMap, PickedDesignIsFoundByPathAndBlendedIn) {
     off->Frame();
     EXPECT_EQ(map.mTargetNode, -1);
 }
+
+#ifndef _WIN32
+// On Linux a backslash is a letter of a name: a design saved as "AC\DC" is a
+// file of the amps folder itself, listed on the map under that name and
+// found there when the selector picks it.
+TEST_F(EditorMap, ADesignWithABackslashInItsNameStaysOnTheMap) {
+    Make();
+    SaveAmp(*plugin, "AC\\DC.amp", 0.5f);
+    SaveAmp(*plugin, "Clean.amp", -0.5f);
+    ASSERT_TRUE(fs::is_regular_file(fs::u8path(GetAmpsFolder() + "AC\\DC.amp")));
+    Open();
+    gui->ShowBrowserPage(1);
+    Run(0.5);
+    NodeCanvas& map = *gui->mAmpMap;
+    const int32_t node = map.FindNode("AC\\DC.amp");
+    ASSERT_GE(node, 0);
+    EXPECT_EQ(map.mNames[static_cast<size_t>(node)], "AC\\DC");
+
+    DirDropDown& menu = *gui->mMapPresetMenu;
+    menu.mSelectedPath = "AC\\DC.amp";
+    menu.mChosenText = "AC\\DC";
+    menu.SetDirty(true);
+    off->Frame();
+    EXPECT_EQ(map.mTargetNode, node);
+    Run(4.0);
+    EXPECT_EQ(map.mSnapNode, node);
+    EXPECT_NEAR(plugin->mFx.params[VuskFx::kBias].value, 0.5f, 0.02f);
+}
+#endif
 
 TEST_F(EditorMap, EmptyFoldersShowInitAndTheRandomDesigns) {
     Open();
