@@ -134,13 +134,13 @@ void X11Image::CopyRows(const ArgbPixels& pixels, int x, int y, int w, int h) {
     }
 }
 
-void X11Image::Put(const ArgbPixels& pixels, int x, int y, int w, int h) {
+bool X11Image::Send(const ArgbPixels& pixels, int x, int y, int w, int h) {
     XImage* image = AsImage(mImage);
-    if (!image || !pixels.data || mConnection.IsLost()) return;
+    if (!image || !pixels.data || mConnection.IsLost()) return false;
     const int maxW = std::min(mWidth, pixels.width), maxH = std::min(mHeight, pixels.height);
     const int x0 = std::clamp(x, 0, maxW), y0 = std::clamp(y, 0, maxH);
     const int x1 = std::clamp(x + w, 0, maxW), y1 = std::clamp(y + h, 0, maxH);
-    if (x1 <= x0 || y1 <= y0) return;
+    if (x1 <= x0 || y1 <= y0) return false;
     CopyRows(pixels, x0, y0, x1 - x0, y1 - y0);
     Display* dpy = mConnection.Dpy();
     GC gc = static_cast<GC>(mGc);
@@ -150,8 +150,19 @@ void X11Image::Put(const ArgbPixels& pixels, int x, int y, int w, int h) {
     else
         XPutImage(dpy, mWindow, gc, image, x0, y0, x0, y0, static_cast<unsigned>(x1 - x0),
                   static_cast<unsigned>(y1 - y0));
+    return true;
+}
+
+void X11Image::Put(const ArgbPixels& pixels, int x, int y, int w, int h) {
+    const Rect rect{x, y, w, h};
+    PutEach(pixels, std::span<const Rect>(&rect, 1));
+}
+
+void X11Image::PutEach(const ArgbPixels& pixels, std::span<const Rect> rects) {
+    bool sent = false;
+    for (const Rect& r : rects) sent = Send(pixels, r.x, r.y, r.w, r.h) || sent;
     // The shared segment is ours again only once the server has read it.
-    XSync(dpy, False);
+    if (sent) XSync(mConnection.Dpy(), False);
 }
 
 } // namespace platform::window

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 namespace platform::window {
 
@@ -34,11 +35,20 @@ public:
     // same place in the window, and waits until the server has taken it.
     void Put(const ArgbPixels& pixels, int x, int y, int w, int h);
     void PutAll(const ArgbPixels& pixels) { Put(pixels, 0, 0, pixels.width, pixels.height); }
+    // The same for each rectangle (x, y, w, h) of rects, with one wait at the
+    // end. The image keeps what was put before, so a frame that redrew a few
+    // scattered parts copies those and not the box around them.
+    struct Rect {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    void PutEach(const ArgbPixels& pixels, std::span<const Rect> rects);
 
     struct Shm;
 
 private:
     void CopyRows(const ArgbPixels& pixels, int x, int y, int w, int h);
+    // Copies and sends one rectangle; false when there is nothing to send to.
+    bool Send(const ArgbPixels& pixels, int x, int y, int w, int h);
 
     X11Connection& mConnection;
     XId mWindow;

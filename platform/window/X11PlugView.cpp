@@ -13,6 +13,7 @@
 #include <X11/extensions/Xfixes.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace platform::window {
@@ -109,7 +110,24 @@ public:
         if (all)
             mImage->PutAll(px);
         else if (!rect.Empty())
-            mImage->Put(px, rect.x, rect.y, rect.w, rect.h);
+            PutRegion(*g, px, rect);
+    }
+
+    // The rectangles the frame redrew rather than their bounds: the meters at
+    // the top and the analyser below leave most of the box between them as
+    // it was.
+    void PutRegion(const IGraphics& g, const ArgbPixels& px, const PixelRect& bounds) {
+        const auto& region = g.GetDirtyRegion();
+        mRects.clear();
+        for (const auto& r : region) {
+            const int x0 = std::max(bounds.x, static_cast<int>(std::floor(r.L)));
+            const int y0 = std::max(bounds.y, static_cast<int>(std::floor(r.T)));
+            const int x1 = std::min(bounds.x + bounds.w, static_cast<int>(std::ceil(r.R)));
+            const int y1 = std::min(bounds.y + bounds.h, static_cast<int>(std::ceil(r.B)));
+            if (x1 > x0 && y1 > y0) mRects.push_back({x0, y0, x1 - x0, y1 - y0});
+        }
+        if (mRects.empty()) mRects.push_back({bounds.x, bounds.y, bounds.w, bounds.h});
+        mImage->PutEach(px, mRects);
     }
 
     void ResizeTo(int w, int h) {
@@ -331,6 +349,7 @@ private:
     bool mWindowGone = false;
     int mWidth = 0, mHeight = 0;
     std::unique_ptr<X11Image> mImage;
+    std::vector<X11Image::Rect> mRects; // of the frame being put, kept for its capacity
     X11Presenter* mPresenter = nullptr; // owned by the graphics context
     std::vector<std::unique_ptr<RunLoopTimer>> mTimers;
     std::unique_ptr<RunLoopFdWatch> mWatch;
