@@ -1,6 +1,7 @@
 #include "platform/window/X11PlugView.h"
 
 #include "platform/window/DisplayFrame.h"
+#include "platform/window/PointerLock.h"
 #include "platform/window/RunLoop.h"
 #include "platform/window/X11Connection.h"
 #include "platform/window/X11Image.h"
@@ -175,23 +176,14 @@ public:
                 }
                 XDefineCursor(Dpy(), mWindow, mInvisibleCursor);
             }
-            mLocked = lock;
-            mWarpWorks = true;
-            mLockX = mLastX;
-            mLockY = mLastY;
-            mVirtualX = mLastX;
-            mVirtualY = mLastY;
+            mPointer.Begin(lock);
         } else {
             if (mConnection->HasXFixes())
                 XFixesShowCursor(Dpy(), mWindow);
             else
                 XUndefineCursor(Dpy(), mWindow);
-            if (mLocked && mWarpWorks) {
-                XWarpPointer(Dpy(), None, mWindow, 0, 0, 0, 0, mLockX, mLockY);
-                mLastX = mLockX;
-                mLastY = mLockY;
-            }
-            mLocked = false;
+            if (mPointer.End())
+                XWarpPointer(Dpy(), None, mWindow, 0, 0, 0, 0, mPointer.LockX(), mPointer.LockY());
         }
         XFlush(Dpy());
     }
@@ -218,8 +210,7 @@ public:
         case ButtonPress: {
             if (!g || mConnection->InModalLoop()) break;
             const auto& b = ev.xbutton;
-            mLastX = b.x;
-            mLastY = b.y;
+            mPointer.Track(b.x, b.y);
             const IMouseMod mod = ModFromState(b.state, b.button);
             if (b.button >= 4 && b.button <= 7) {
                 const float d = (b.button == 4 || b.button == 6) ? 1.f : -1.f;
@@ -240,8 +231,8 @@ public:
                  (mConnection->ModalCount() != modalsBefore && !ButtonsHeld()))) {
                 mReleaseDuringModal = false;
                 mButtonsDown = 0;
-                mView.mGraphics->OnMouseUp(static_cast<float>(mLastX), static_cast<float>(mLastY),
-                                           IMouseMod());
+                mView.mGraphics->OnMouseUp(static_cast<float>(mPointer.LastX()),
+                                           static_cast<float>(mPointer.LastY()), IMouseMod());
             }
             break;
         }
@@ -253,13 +244,9 @@ public:
                 break;
             }
             if (--mButtonsDown > 0) break;
-            if (!mLocked) {
-                mLastX = b.x;
-                mLastY = b.y;
-            }
-            const float x = static_cast<float>(mLocked ? mVirtualX : b.x);
-            const float y = static_cast<float>(mLocked ? mVirtualY : b.y);
-            g->OnMouseUp(x, y, ModFromState(b.state & ~(Button1Mask | Button3Mask)));
+            mPointer.Release(b.x, b.y);
+            g->OnMouseUp(mPointer.CurrentX(), mPointer.CurrentY(),
+                         ModFromState(b.state & ~(Button1Mask | Button3Mask)));
             break;
         }
         case MotionNotify: {
@@ -304,43 +291,24 @@ private:
     void OnMotion(IGraphics& g, int x, int y, unsigned state) {
         const bool dragging = mButtonsDown > 0;
         if (!dragging) {
-            mLastX = x;
-            mLastY = y;
+            mPointer.Track(x, y);
             g.OnMouseOver(static_cast<float>(x), static_cast<float>(y), ModFromState(state));
             return;
         }
-        if (mLocked && mWarpWorks) {
-            const int dx = x - mLockX, dy = y - mLockY;
-            if (dx == 0 && dy == 0) return; // our own warp coming back
-            XWarpPointer(Dpy(), None, mWindow, 0, 0, 0, 0, mLockX, mLockY);
+        const PointerLock::Drag d = mPointer.Move(x, y);
+        if (d.moveBack) {
+            const int lx = mPointer.LockX(), ly = mPointer.LockY();
+            XWarpPointer(Dpy(), None, mWindow, 0, 0, 0, 0, lx, ly);
             // A server that refuses to move the pointer (some nested or remote
             // ones) gets plain deltas from here on.
             Window root, child;
-            int rx, ry, wx = mLockX, wy = mLockY;
+            int rx, ry, wx = lx, wy = ly;
             unsigned mask;
             if (XQueryPointer(Dpy(), mWindow, &root, &child, &rx, &ry, &wx, &wy, &mask) &&
-                (wx != mLockX || wy != mLockY)) {
-                mWarpWorks = false;
-                mLastX = x;
-                mLastY = y;
-            }
-            mVirtualX += dx;
-            mVirtualY += dy;
-            g.OnMouseDrag(static_cast<float>(mVirtualX), static_cast<float>(mVirtualY),
-                          static_cast<float>(dx), static_cast<float>(dy), ModFromState(state));
-            return;
+                (wx != lx || wy != ly))
+                mPointer.MoveBackFailed(x, y);
         }
-        const int dx = x - mLastX, dy = y - mLastY;
-        mLastX = x;
-        mLastY = y;
-        if (mLocked) {
-            mVirtualX += dx;
-            mVirtualY += dy;
-        }
-        if (dx == 0 && dy == 0) return;
-        g.OnMouseDrag(static_cast<float>(mLocked ? mVirtualX : x),
-                      static_cast<float>(mLocked ? mVirtualY : y), static_cast<float>(dx),
-                      static_cast<float>(dy), ModFromState(state));
+        if (d.send) g.OnMouseDrag(d.x, d.y, d.dx, d.dy, ModFromState(state));
     }
 
     X11PlugView& mView;
@@ -354,9 +322,7 @@ private:
     std::vector<std::unique_ptr<RunLoopTimer>> mTimers;
     std::unique_ptr<RunLoopFdWatch> mWatch;
     Cursor mInvisibleCursor = 0;
-    int mLastX = 0, mLastY = 0;
-    bool mLocked = false, mWarpWorks = true;
-    int mLockX = 0, mLockY = 0, mVirtualX = 0, mVirtualY = 0;
+    PointerLock mPointer;
     bool mReleaseDuringModal = false;
 };
 

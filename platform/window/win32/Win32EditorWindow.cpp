@@ -156,21 +156,15 @@ void Win32EditorWindow::HideCursor(bool hide, bool lock) {
     mCursorHidden = hide;
     if (hide) {
         ShowCursor(FALSE);
-        mLocked = lock;
-        mWarpWorks = true;
-        mLockX = mVirtualX = mLastX;
-        mLockY = mVirtualY = mLastY;
+        mPointer.Begin(lock);
         return;
     }
     ShowCursor(TRUE);
-    if (mLocked && mWarpWorks) {
-        POINT p{mLockX, mLockY};
+    if (mPointer.End()) {
+        POINT p{mPointer.LockX(), mPointer.LockY()};
         ClientToScreen(mWindow, &p);
         SetCursorPos(p.x, p.y);
-        mLastX = mLockX;
-        mLastY = mLockY;
     }
-    mLocked = false;
 }
 
 void Win32EditorWindow::Paint() {
@@ -215,8 +209,7 @@ void Win32EditorWindow::Paint() {
 }
 
 void Win32EditorWindow::ButtonDown(int x, int y, const IMouseMod& mod) {
-    mLastX = x;
-    mLastY = y;
+    mPointer.Track(x, y);
     if (mButtonsDown++ > 0) return; // a second button during a gesture
     SetCapture(mWindow);
     mGestureLost = false;
@@ -230,12 +223,8 @@ void Win32EditorWindow::ButtonDown(int x, int y, const IMouseMod& mod) {
 
 void Win32EditorWindow::ButtonUp(int x, int y, const IMouseMod& mod) {
     if (mButtonsDown == 0 || --mButtonsDown > 0) return;
-    if (!mLocked) {
-        mLastX = x;
-        mLastY = y;
-    }
-    const float ux = static_cast<float>(mLocked ? mVirtualX : x);
-    const float uy = static_cast<float>(mLocked ? mVirtualY : y);
+    mPointer.Release(x, y);
+    const float ux = mPointer.CurrentX(), uy = mPointer.CurrentY();
     if (GetCapture() == mWindow) ReleaseCapture(); // mButtonsDown is 0: no gesture ends twice
     mClient.OnMouseUp(ux, uy, mod);
 }
@@ -245,8 +234,7 @@ void Win32EditorWindow::EndGesture() {
     if (mButtonsDown == 0) return;
     mButtonsDown = 0;
     if (GetCapture() == mWindow) ReleaseCapture();
-    mClient.OnMouseUp(static_cast<float>(mLocked ? mVirtualX : mLastX),
-                      static_cast<float>(mLocked ? mVirtualY : mLastY), IMouseMod());
+    mClient.OnMouseUp(mPointer.CurrentX(), mPointer.CurrentY(), IMouseMod());
 }
 
 void Win32EditorWindow::Move(int x, int y, const IMouseMod& mod) {
@@ -255,40 +243,19 @@ void Win32EditorWindow::Move(int x, int y, const IMouseMod& mod) {
         mTrackingLeave = TrackMouseEvent(&track);
     }
     if (mButtonsDown == 0) {
-        mLastX = x;
-        mLastY = y;
+        mPointer.Track(x, y);
         mClient.OnMouseOver(static_cast<float>(x), static_cast<float>(y), mod);
         return;
     }
-    if (mLocked && mWarpWorks) {
-        const int dx = x - mLockX, dy = y - mLockY;
-        if (dx == 0 && dy == 0) return; // our own move back to the lock point
-        POINT p{mLockX, mLockY};
+    const PointerLock::Drag d = mPointer.Move(x, y);
+    if (d.moveBack) {
+        POINT p{mPointer.LockX(), mPointer.LockY()};
         ClientToScreen(mWindow, &p);
         // A session that refuses to move the cursor (remote ones may) gets
         // plain distances from here on.
-        if (!SetCursorPos(p.x, p.y)) {
-            mWarpWorks = false;
-            mLastX = x;
-            mLastY = y;
-        }
-        mVirtualX += dx;
-        mVirtualY += dy;
-        mClient.OnMouseDrag(static_cast<float>(mVirtualX), static_cast<float>(mVirtualY),
-                            static_cast<float>(dx), static_cast<float>(dy), mod);
-        return;
+        if (!SetCursorPos(p.x, p.y)) mPointer.MoveBackFailed(x, y);
     }
-    const int dx = x - mLastX, dy = y - mLastY;
-    mLastX = x;
-    mLastY = y;
-    if (mLocked) {
-        mVirtualX += dx;
-        mVirtualY += dy;
-    }
-    if (dx == 0 && dy == 0) return;
-    mClient.OnMouseDrag(static_cast<float>(mLocked ? mVirtualX : x),
-                        static_cast<float>(mLocked ? mVirtualY : y), static_cast<float>(dx),
-                        static_cast<float>(dy), mod);
+    if (d.send) mClient.OnMouseDrag(d.x, d.y, d.dx, d.dy, mod);
 }
 
 long long Win32EditorWindow::Handle(unsigned message, unsigned long long wParam, long long lParam) {

@@ -18,6 +18,7 @@
 #include "platform/graphics/IGraphicsStructs.h"
 #include "platform/window/DisplayFrame.h"
 #include "platform/window/LineEdit.h"
+#include "platform/window/PointerLock.h"
 #include "platform/window/win32/Win32Keys.h"
 
 #include <cstdint>
@@ -104,9 +105,8 @@ private:
     int mInPress = 0;
     bool mGestureLost = false;
     bool mTrackingLeave = false;
-    int mLastX = 0, mLastY = 0;
-    bool mCursorHidden = false, mLocked = false, mWarpWorks = true;
-    int mLockX = 0, mLockY = 0, mVirtualX = 0, mVirtualY = 0;
+    bool mCursorHidden = false;
+    PointerLock mPointer;
     Utf16Chars mChars;
 };
 
