@@ -27,12 +27,14 @@ struct Display {
     int mode, section;
     float rate;
     bool mono = false; // both channels the same signal
+    float level = 1.f;  // of the signal
 };
 const Display kDisplays[] = {{"wave", 0, -1, 48000},      {"spectrum", 1, -1, 48000},
                              {"in/out", 2, -1, 48000},    {"mid/side", 3, -1, 48000},
                              {"filter", 0, 0, 48000},     {"amp", 0, 1, 48000},
                              {"speaker", 0, 2, 48000},    {"mix", 0, 3, 48000},
-                             {"x-y 384k", 2, -1, 384000}, {"wave mono", 0, -1, 48000, true}};
+                             {"x-y 384k", 2, -1, 384000}, {"wave mono", 0, -1, 48000, true},
+                             {"wave quiet", 0, -1, 48000, false, 0.15f}};
 
 void BM_ScopeFrame(benchmark::State& state) {
     const Display& d = kDisplays[state.range(0)];
@@ -45,7 +47,7 @@ void BM_ScopeFrame(benchmark::State& state) {
     const int perFrame = int(d.rate / 60);
     auto signal = [&](int c, int64_t t) {
         const int k = d.mono ? 0 : c;
-        return Sine(220 + 110 * k, d.rate, t, 0.5) + Sine(3100, d.rate, t, 0.2);
+        return d.level * (Sine(220 + 110 * k, d.rate, t, 0.5) + Sine(3100, d.rate, t, 0.2));
     };
     for (int i = 0; i < 60; ++i) { // warm the layer, the caches and the scale
         s.Write(signal, perFrame);
@@ -73,7 +75,7 @@ void BM_ScopeFrame(benchmark::State& state) {
 BENCHMARK(BM_ScopeFrame)
     ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7}, {100, 200}})
     ->Args({8, 100})
-    ->ArgsProduct({{9}, {100, 200}})
+    ->ArgsProduct({{9, 10}, {100, 200}})
     ->Unit(benchmark::kMillisecond);
 
 void BM_RealFftForward(benchmark::State& state) {
