@@ -27,13 +27,18 @@ struct Display {
     int mode, section;
     float rate;
     bool mono = false; // both channels the same signal
-    float level = 1.f;  // of the signal
+    float level = 1.f; // of the signal
 };
-const Display kDisplays[] = {{"wave", 0, -1, 48000},      {"spectrum", 1, -1, 48000},
-                             {"in/out", 2, -1, 48000},    {"mid/side", 3, -1, 48000},
-                             {"filter", 0, 0, 48000},     {"amp", 0, 1, 48000},
-                             {"speaker", 0, 2, 48000},    {"mix", 0, 3, 48000},
-                             {"x-y 384k", 2, -1, 384000}, {"wave mono", 0, -1, 48000, true},
+const Display kDisplays[] = {{"wave", 0, -1, 48000},
+                             {"spectrum", 1, -1, 48000},
+                             {"in/out", 2, -1, 48000},
+                             {"mid/side", 3, -1, 48000},
+                             {"filter", 0, 0, 48000},
+                             {"amp", 0, 1, 48000},
+                             {"speaker", 0, 2, 48000},
+                             {"mix", 0, 3, 48000},
+                             {"x-y 384k", 2, -1, 384000},
+                             {"wave mono", 0, -1, 48000, true},
                              {"wave quiet", 0, -1, 48000, false, 0.15f}};
 
 void BM_ScopeFrame(benchmark::State& state) {

@@ -75,7 +75,8 @@ TEST(X11Image, PutsEachRectangleAndKeepsWhatLiesBetween) {
         next.Fill(40, 30, 8, 8, 0xFF00FF00u);
         next.Fill(58, 42, 10, 10, 0xFF0000FFu);
         next.Fill(25, 20, 1, 1, 0xFFFFFFFFu);
-        const X11Image::Rect rects[] = {{2, 3, 10, 5}, {40, 30, 8, 8}, {58, 42, 10, 10}, {5, 5, 0, 0}};
+        const X11Image::Rect rects[] = {
+            {2, 3, 10, 5}, {40, 30, 8, 8}, {58, 42, 10, 10}, {5, 5, 0, 0}};
         image.PutEach(next.View(), rects);
         shown.Fill(2, 3, 10, 5, 0xFFA0B0C0u);
         shown.Fill(40, 30, 8, 8, 0xFF00FF00u);
