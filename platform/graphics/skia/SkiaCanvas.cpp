@@ -309,16 +309,37 @@ struct State {
     double dashOffset = 0;
     ClipState clip;
 };
+
+// A stack whose slots stay when popped, so that a push copies into a buffer
+// that already has its capacity: nothing is allocated once warm.
+template <typename T> class SlotStack {
+public:
+    void Push(const T& v) {
+        if (mDepth == mSlots.size())
+            mSlots.push_back(v);
+        else
+            mSlots[mDepth] = v;
+        ++mDepth;
+    }
+    // The top into `into` (a copy keeps each buffer's capacity where it is);
+    // nothing when empty.
+    void Pop(T& into) {
+        if (mDepth > 0) into = mSlots[--mDepth];
+    }
+    void Clear() { mDepth = 0; }
+
+private:
+    std::vector<T> mSlots;
+    size_t mDepth = 0;
+};
 } // namespace
 
 struct Canvas::Impl {
     Surface* target = nullptr;
     State state;
-    std::vector<State> saved; // reused slots, so that Save allocates nothing once warm
-    size_t depth = 0;
+    SlotStack<State> saved;
     PathData path;
-    std::vector<PathData> kept;
-    size_t keptDepth = 0;
+    SlotStack<PathData> kept;
     OtsClip* mask = nullptr;
     unsigned maskId = 0;         // the clip the mask holds
     OtsClip* bandMask = nullptr; // the clip over some rows only, see MaskedBand
@@ -367,8 +388,8 @@ struct Canvas::Impl {
         state.clip.rects.clear();
         state.clip.paths.clear();
         state.clip.id = 0;
-        depth = 0;
-        keptDepth = 0;
+        saved.Clear();
+        kept.Clear();
         path.Clear();
         maskId = 0;
         bandMaskId = 0;
@@ -950,18 +971,10 @@ bool Canvas::Ok() const {
 }
 
 void Canvas::Save() {
-    Impl& d = *mImpl;
-    if (d.depth == d.saved.size())
-        d.saved.push_back(d.state);
-    else
-        d.saved[d.depth] = d.state;
-    ++d.depth;
+    mImpl->saved.Push(mImpl->state);
 }
 void Canvas::Restore() {
-    Impl& d = *mImpl;
-    if (d.depth == 0) return;
-    --d.depth;
-    d.state = d.saved[d.depth]; // a copy keeps each buffer's capacity where it is
+    mImpl->saved.Pop(mImpl->state);
 }
 
 Matrix Canvas::GetMatrix() const {
@@ -1119,18 +1132,10 @@ void Canvas::AppendPath(const Path& path) {
 }
 
 void Canvas::PushPath() {
-    Impl& d = *mImpl;
-    if (d.keptDepth == d.kept.size())
-        d.kept.push_back(d.path);
-    else
-        d.kept[d.keptDepth] = d.path;
-    ++d.keptDepth;
+    mImpl->kept.Push(mImpl->path);
 }
 void Canvas::PopPath() {
-    Impl& d = *mImpl;
-    if (d.keptDepth == 0) return;
-    --d.keptDepth;
-    d.path = d.kept[d.keptDepth];
+    mImpl->kept.Pop(mImpl->path);
 }
 
 void Canvas::FillExtents(double& x1, double& y1, double& x2, double& y2) const {
